@@ -1,0 +1,120 @@
+#include "flow/flow.hpp"
+
+#include <algorithm>
+#include <cassert>
+#include <deque>
+#include <limits>
+
+std::vector<F_Vertex*> vertex_stack;
+std::vector<F_Edge*> edge_stack;
+
+// The queue of bfs, kept between calls with its storage.
+static std::deque<F_Vertex*> bfs_queue;
+
+void F_Edge::send_flow(long f) {
+  cap -= f;
+  rev->cap += f;
+  assert(cap >= 0 && rev->cap >= 0);
+}
+
+F_Graph::~F_Graph() { clear(); }
+
+void F_Graph::clear() {
+  for (F_Vertex* v : V) {
+    v->edges.clear();
+    vertex_stack.push_back(v);
+  }
+  for (F_Edge* e : E) edge_stack.push_back(e);
+  V.clear();
+  E.clear();
+}
+
+F_Vertex* create_vertex(F_Graph& G) {
+  F_Vertex* v;
+  if (!vertex_stack.empty()) {
+    v = vertex_stack.back();
+    vertex_stack.pop_back();
+    assert(v->edges.size() == 0);
+  } else {
+    v = new F_Vertex();
+  }
+  v->visited = false;
+  v->parent = nullptr;
+  G.V.push_back(v);
+  return v;
+}
+
+static F_Edge* take_edge() {
+  if (edge_stack.empty()) return new F_Edge();
+  F_Edge* e = edge_stack.back();
+  edge_stack.pop_back();
+  return e;
+}
+
+F_Edge* create_edge(F_Graph& G, F_Vertex* a, F_Vertex* b, long cap, Edge* dual) {
+  F_Edge* forward = take_edge();
+  F_Edge* reverse = take_edge();
+  *forward = F_Edge{a, b, reverse, dual, cap};
+  *reverse = F_Edge{b, a, forward, nullptr, 0};
+  a->edges.emplace_back(b, forward);
+  b->edges.emplace_back(a, reverse);
+  G.E.push_back(forward);
+  G.E.push_back(reverse);
+  return forward;
+}
+
+void bfs(F_Graph& G, F_Vertex* s, F_Vertex* t) {
+  for (F_Vertex* v : G.V) {
+    v->parent = nullptr;
+    v->visited = false;
+  }
+  bfs_queue.push_back(s);
+  s->visited = true;
+  while (!bfs_queue.empty()) {
+    F_Vertex* x = bfs_queue.front();
+    bfs_queue.pop_front();
+    for (auto& [y, e] : x->edges) {
+      if (y->visited || e->cap == 0) continue;
+      y->visited = true;
+      y->parent = e;
+      if (y == t) {
+        bfs_queue.clear();
+        return;
+      }
+      bfs_queue.push_back(y);
+    }
+  }
+}
+
+long compute_max_flow(F_Graph& G, F_Vertex* s, F_Vertex* t) {
+  long max_flow = 0;
+  while (true) {
+    bfs(G, s, t);
+    if (t->parent == nullptr) break;
+    long bottleneck = std::numeric_limits<long>::max();
+    for (F_Edge* e = t->parent; e != nullptr; e = e->a->parent) bottleneck = std::min<long>(bottleneck, e->cap);
+    for (F_Edge* e = t->parent; e != nullptr; e = e->a->parent) e->send_flow(bottleneck);
+    max_flow += bottleneck;
+  }
+  long incoming = 0;
+  for (auto& entry : s->edges) incoming += entry.second->rev->cap;
+  assert(incoming == max_flow);
+  incoming = 0;
+  for (auto& entry : t->edges) incoming += entry.second->cap;
+  assert(incoming == max_flow);
+  return max_flow;
+}
+
+long dfs(F_Vertex* v, F_Vertex* t, long f) {
+  if (v == t) return f;
+  v->visited = true;
+  for (auto& [y, e] : v->edges) {
+    if (y->visited || e->cap == 0) continue;
+    long r = dfs(y, t, std::min<long>(f, e->cap));
+    if (r > 0) {
+      e->send_flow(r);
+      return r;
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,65 @@
+// A small directed flow network with integer capacities and shortest
+// augmenting paths. Nodes and arcs are never freed: a cleared network
+// returns them to two process-wide pools, and the next network takes the
+// one released last first.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "graph/graph.hpp"
+
+struct F_Edge;
+
+struct F_Vertex {
+  std::vector<std::pair<F_Vertex*, F_Edge*>> edges;  // arcs leaving the node: (head, arc)
+  bool visited = false;                              // reached by the current search
+  F_Edge* parent = nullptr;                          // arc that first reached the node in the last bfs
+};
+
+struct F_Edge {
+  // Pushes f units along the arc; both residual capacities stay >= 0.
+  void send_flow(long f);
+
+  F_Vertex* a = nullptr;  // tail
+  F_Vertex* b = nullptr;  // head
+  F_Edge* rev = nullptr;  // paired arc in the opposite direction
+  Edge* dual = nullptr;   // forward arc: graph edge or marker it stands for; null on reverse arcs
+  std::int64_t cap = 0;   // residual capacity; on a reverse arc, the flow of its forward arc
+};
+
+struct F_Graph {
+  F_Graph() = default;
+  ~F_Graph();
+  F_Graph(const F_Graph&) = delete;
+  F_Graph& operator=(const F_Graph&) = delete;
+
+  // Releases every node and arc to the pools and empties the network.
+  void clear();
+
+  std::vector<F_Vertex*> V;  // every node, in creation order
+  std::vector<F_Edge*> E;    // every arc in creation order, each forward arc before its reverse
+};
+
+// Released nodes (with empty edge lists) and arcs, handed out last first.
+extern std::vector<F_Vertex*> vertex_stack;
+extern std::vector<F_Edge*> edge_stack;
+
+// A new node of G.
+F_Vertex* create_vertex(F_Graph& G);
+
+// A new arc a -> b of capacity cap and its reverse of capacity 0; returns
+// the forward arc.
+F_Edge* create_edge(F_Graph& G, F_Vertex* a, F_Vertex* b, long cap, Edge* dual);
+
+// One breadth-first search for an augmenting path, stopping when t is
+// reached; the path is left in the parent fields.
+void bfs(F_Graph& G, F_Vertex* s, F_Vertex* t);
+
+// The value of a maximum flow from s to t; the network keeps the flow.
+long compute_max_flow(F_Graph& G, F_Vertex* s, F_Vertex* t);
+
+// A depth-first augmenting step of at most f units from v to t. Does not
+// reset visited flags.
+long dfs(F_Vertex* v, F_Vertex* t, long f);

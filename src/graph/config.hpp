@@ -1,0 +1,6 @@
+// Configuration file reader. The file is read and tokenised like the edge
+// list, but no line changes any setting: every tunable keeps its default.
+#pragma once
+
+// Reads the file at `path`; a missing or unreadable file is silent.
+void read_config_from_file(char* path);

@@ -1,0 +1,18 @@
+// Disjoint-paths rule: a vertex that more than k units of vertex capacity
+// separate from its distance-3 vertices must itself be deleted.
+#pragma once
+
+#include <vector>
+
+#include "graph/graph.hpp"
+
+// One pass over G.V as it stood at the start, stopping once k <= 0; true
+// when some vertex was deleted.
+bool tc_kplus_disjoint(Graph& G, long long& k);
+
+// The rule for v; true when it put v into the deletion set.
+bool tc_kplus_disjoint_single(Graph& G, long long& k, Vertex* v);
+
+// Appends to `to` the unmarked neighbours of the vertices of `from`,
+// marking each as it is appended.
+void find_neighbourhood_helper(std::vector<Vertex*>& from, std::vector<Vertex*>& to);

@@ -1,0 +1,115 @@
+#include "rules/safety.hpp"
+
+#include <cassert>
+
+// The vertices x of M that are candidate partners of w; w's neighbours are marked.
+static std::vector<Vertex*> candidate_partners(Vertex* w, const std::vector<Vertex*>& M,
+                                               long long k) {
+  std::vector<Vertex*> X;
+  for (Vertex* x : M) {
+    if (x == w || x->marked) continue;
+    long long common = 0;
+    bool rejected = false;
+    for (auto& [y, e] : x->edges) {
+      if (!y->marked) continue;
+      common += y->weight;
+      if (y->permanent) {
+        rejected = true;
+        break;
+      }
+    }
+    if (!rejected && common < k) X.push_back(x);
+  }
+  return X;
+}
+
+bool safety_guarantee(std::vector<Vertex*> M, long long k) {
+  for (Vertex* w : M) {
+    for (auto& [b, e] : w->edges) {
+      assert(!b->marked);
+      b->marked = true;
+    }
+    std::vector<Vertex*> X = candidate_partners(w, M, k);
+    for (auto& [b, e] : w->edges) b->marked = false;
+    if (induced_p4_exists(w, X)) return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+
+// The neighbours of the vertices of `from` that are not adjacent to w (not
+// marked), each once: the candidates for z.
+static std::vector<Vertex*> middle_candidates(const std::vector<Vertex*>& from) {
+  std::vector<Vertex*> second;
+  for (Vertex* t : from)
+    for (auto& [y, e] : t->edges)
+      if (!y->visited) {
+        y->visited = true;
+        second.push_back(y);
+      }
+  for (Vertex* x : second) {
+    assert(x->visited);
+    x->visited = false;
+  }
+  std::vector<Vertex*> third;
+  for (Vertex* y : second)
+    if (!y->marked) third.push_back(y);
+  return third;
+}
+
+// True when some neighbour u of z adjacent to w misses a candidate partner
+// adjacent to z, i.e. w-u-z-x is induced for that partner x.
+static bool induced_through(Vertex* z) {
+  std::size_t partners_of_z = 0;
+  for (auto& [y, e] : z->edges)
+    if (y->marked2) {
+      ++partners_of_z;
+      y->marked3 = true;
+    }
+  bool result = false;
+  for (auto& [u, e] : z->edges) {
+    if (!u->marked) continue;
+    std::size_t partners_of_u = 0;
+    for (auto& [y, f] : u->edges)
+      if (y->marked2 && y->marked3) ++partners_of_u;
+    if (partners_of_z > partners_of_u) {
+      result = true;
+      break;
+    }
+  }
+  for (auto& [y, e] : z->edges)
+    if (y->marked2) y->marked3 = false;
+  return result;
+}
+
+bool induced_p4_exists(Vertex* w, std::vector<Vertex*> X) {
+  for (Vertex* t : X) {
+    assert(!t->marked2);
+    t->marked2 = true;
+  }
+  for (auto& [a, e] : w->edges) {
+    assert(!a->marked);
+    a->marked = true;
+  }
+  std::vector<Vertex*> first;
+  for (Vertex* t : X)
+    if (!t->marked) first.push_back(t);
+
+  bool result = false;
+  for (Vertex* z : middle_candidates(first))
+    if (induced_through(z)) {
+      result = true;
+      break;
+    }
+
+  for (auto& [a, e] : w->edges) {
+    assert(a->marked);
+    a->marked = false;
+  }
+  for (Vertex* t : X) {
+    assert(t->marked2);
+    t->marked2 = false;
+  }
+  return result;
+}

@@ -1,0 +1,18 @@
+// Safety guarantee of the permanent club rule: among a vertex's neighbours
+// in one component, no non-adjacent pair that could lose every other common
+// neighbour within the budget is joined by an induced path on four vertices.
+#pragma once
+
+#include <vector>
+
+#include "graph/graph.hpp"
+
+// True when no w of M has an induced path w-u-z-x to a candidate partner x:
+// a vertex of M other than w, not adjacent to w, without a permanent common
+// neighbour, whose common neighbours with w weigh less than k in total.
+// Leaves marked, marked2, marked3 and visited false.
+bool safety_guarantee(std::vector<Vertex*> M, long long k);
+
+// True when some x of X (none adjacent to w) ends an induced path w-u-z-x.
+// Leaves marked, marked2, marked3 and visited false.
+bool induced_p4_exists(Vertex* w, std::vector<Vertex*> X);

@@ -1,0 +1,103 @@
+#include "search/path_search.hpp"
+
+#include <cassert>
+
+void heaviest_paths_from(Vertex* a, LevelLists& lists) {
+  lists.touched.clear();
+  lists.current.clear();
+  lists.next.clear();
+  assert(!a->marked);
+  a->marked = true;
+  a->dist = 0;
+  a->tmp = nullptr;
+  lists.touched.push_back(a);
+  lists.current.push_back(a);
+  for (int dist = 0; dist < 3; ++dist) {
+    for (Vertex* b : lists.current) {
+      assert(b->dist == dist);
+      assert(b->marked);
+      b->path_score = path_weight(b) + (dist > 0 ? b->tmp->path_score : 0);
+      for (auto& [c, e] : b->edges) {
+        if (!c->marked) {
+          c->tmp = b;
+          c->dist = dist + 1;
+          c->marked = true;
+          lists.next.push_back(c);
+          lists.touched.push_back(c);
+        } else if (c != a) {
+          assert(b->dist >= c->tmp->dist);
+          Vertex* p = c->tmp;
+          if (b->dist == p->dist && b->path_score >= p->path_score) {
+            c->tmp = b;
+            c->dist = dist + 1;
+          }
+        }
+      }
+    }
+    lists.current.swap(lists.next);
+    lists.next.clear();
+  }
+}
+
+void clear_heaviest_paths(Graph& G, LevelLists& lists) {
+  for (Vertex* b : lists.touched) {
+    assert(b->marked);
+    b->marked = false;
+    b->tmp = nullptr;
+    b->dist = 0;
+    b->path_score = 0;
+  }
+  for (Vertex* b : G.V) assert(!b->marked);
+}
+
+// Takes the heaviest path from start vertex a to a vertex at distance 3
+// into `path` when it is strictly heavier than `best`.
+static void keep_heaviest_from(Vertex* a, const LevelLists& lists, std::int64_t& best,
+                               Vertex* path[4]) {
+  for (Vertex* v : lists.current) {
+    assert(v->dist == 3);
+    Vertex* q = v->tmp;
+    Vertex* r = q->tmp;
+    Vertex* s = r->tmp;
+    assert(s == a);
+    std::int64_t weight = path_weight(s) + path_weight(r) + path_weight(q) + path_weight(v);
+    if (weight > best) {
+      best = weight;
+      path[0] = s;
+      path[1] = r;
+      path[2] = q;
+      path[3] = v;
+    }
+  }
+}
+
+void find_p4(Graph& G, Vertex*& a, Vertex*& b, Vertex*& c, Vertex*& d) {
+  Vertex* path[4] = {nullptr, nullptr, nullptr, nullptr};
+  std::int64_t best = 0;
+  LevelLists lists;
+  for (Vertex* start : G.V) {
+    heaviest_paths_from(start, lists);
+    keep_heaviest_from(start, lists, best, path);
+    clear_heaviest_paths(G, lists);
+  }
+  a = path[0];
+  b = path[1];
+  c = path[2];
+  d = path[3];
+}
+
+void component_dfs(Vertex* v, unsigned long label) {
+  std::vector<Vertex*> stack;
+  v->component = label;
+  stack.push_back(v);
+  while (!stack.empty()) {
+    Vertex* x = stack.back();
+    stack.pop_back();
+    for (auto& [w, e] : x->edges) {
+      if (w->component == 0) {
+        w->component = label;
+        stack.push_back(w);
+      }
+    }
+  }
+}

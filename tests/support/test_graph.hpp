@@ -1,0 +1,32 @@
+// Test fixtures: a graph built from edge-list text, looked up by name, and
+// the checks every test wants after touching it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "graph/graph.hpp"
+#include "graph/reader.hpp"
+
+// A graph read from edge-list text. The store outlives the graph.
+struct TestGraph {
+  explicit TestGraph(const std::string& text);
+
+  // The vertex named `name`; fails the test when there is none.
+  Vertex* v(const std::string& name);
+  // Names of the vertices in `list`, in order.
+  static std::vector<std::string> names(const std::vector<Vertex*>& list);
+
+  GraphStore store;
+  Graph G;
+};
+
+// Expects every scratch field of every vertex of the store to be at rest:
+// marks false, tmp null, dist 0, f_vertices empty.
+void expect_scratch_clean(TestGraph& T);
+
+// Expects the bookkeeping of G to be consistent: G.V holds exactly the
+// vertices of positive degree with correct iterV, G.E the live edges with
+// correct iterE, and every pos entry points back at its edge.
+void expect_consistent(TestGraph& T);

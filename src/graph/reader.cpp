@@ -20,12 +20,12 @@ struct IdPairHash {
 // Finds the vertex named `name` or creates it; `key` is a reused buffer.
 Vertex* resolve_name(Graph& G, GraphStore& store, std::string& key, std::string_view name) {
   key.assign(name);
-  auto found = G.name_map.find(key);
-  if (found != G.name_map.end()) return found->second;
-  Vertex* v = &store.vertices.emplace_back(G.n, key);
-  ++G.n;
-  G.name_map.emplace(key, v);
-  return v;
+  auto [slot, inserted] = G.name_map.try_emplace(key, nullptr);
+  if (inserted) {
+    slot->second = &store.vertices.emplace_back(G.n, key);
+    ++G.n;
+  }
+  return slot->second;
 }
 
 }  // namespace

@@ -1,0 +1,195 @@
+// find_p4: the heaviest shortest path between two vertices at distance 3,
+// with its tie rules; component_dfs: component labels, also on a component
+// far deeper than any call stack.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "search/path_search.hpp"
+#include "support/test_graph.hpp"
+#include "undo/constraints.hpp"
+#include "undo/edge_deletion.hpp"
+
+namespace {
+
+// find_p4 also resets path_score, which expect_scratch_clean does not look at.
+void expect_search_scratch_clean(TestGraph& T) {
+  expect_scratch_clean(T);
+  for (Vertex& x : T.store.vertices) EXPECT_EQ(x.path_score, 0) << x.name;
+}
+
+// Applies "name=weight" entries separated by spaces.
+void set_weights(TestGraph& T, const std::string& spec) {
+  std::istringstream in(spec);
+  std::string item;
+  while (in >> item) {
+    auto eq = item.find('=');
+    T.v(item.substr(0, eq))->weight = std::stoll(item.substr(eq + 1));
+  }
+}
+
+std::vector<std::string> split_names(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> out;
+  std::string name;
+  while (in >> name) out.push_back(name);
+  return out;
+}
+
+struct P4Case {
+  const char* name;
+  const char* edges;
+  const char* weights;    // "name=weight ..."
+  const char* permanent;  // names made permanent
+  const char* expected;   // "a b c d", or "" for no path
+};
+
+// Fixtures (edge lines in the order given, which fixes G.V and every
+// edges list):
+//
+//   c4_pendant:  t - y,  4-cycle w - x - y - z - w, y lists x before z.
+//                From t level 2 is x, z; w is reached through x first and
+//                z, later in the level with an equal score, takes it over.
+//
+//   diamond_tail:      p
+//                    /   \   (p and q both join s to r)
+//                   s     r - t
+//                    \   /
+//                      q
+//
+//   diamond_tail: from s, r is reached through p and taken over by q (same
+//   level, equal score); t hangs below r.
+//
+//   cycle6: a - b - c - d - f - e - a; from a level 2 is c, f and f takes
+//   d over from c.
+const P4Case kP4Cases[] = {
+    {"empty", "", "", "", ""},
+    {"triangle", "a b\nb c\nc a\n", "", "", ""},
+    {"star", "c l1\nc l2\nc l3\nc l4\n", "", "", ""},
+    {"complete4", "a b\na c\na d\nb c\nb d\nc d\n", "", "", ""},
+    {"cycle5", "a b\nb c\nc d\nd e\ne a\n", "", "", ""},
+    // The reversed path seen from u4 weighs the same and does not replace it.
+    {"path4", "u1 u2\nu2 u3\nu3 u4\n", "", "", "u1 u2 u3 u4"},
+    {"cycle6", "a b\nb c\nc d\nd f\nf e\ne a\n", "", "", "a e f d"},
+    {"c4_pendant", "t y\nx y\ny z\nz w\nw x\n", "", "", "t y z w"},
+    // A strictly heavier earlier parent keeps the vertex.
+    {"c4_pendant_heavy_x", "t y\nx y\ny z\nz w\nw x\n", "x=2", "", "t y x w"},
+    {"diamond_tail", "s p\ns q\np r\nq r\nr t\n", "", "", "s q r t"},
+    {"diamond_tail_heavy_p", "s p\ns q\np r\nq r\nr t\n", "p=2", "", "s p r t"},
+    // u1..u4 weighs 4 and comes first; u2..u5 weighs 6 and wins; u5..u2,
+    // seen last, is just as heavy and does not replace it.
+    {"path5_heavy_end", "u1 u2\nu2 u3\nu3 u4\nu4 u5\n", "u5=3", "", "u2 u3 u4 u5"},
+    // The second path comes later in G.V but carries a permanent vertex.
+    {"permanent_second_path", "a b\nb c\nc d\ne f\nf g\ng h\n", "", "g", "e f g h"},
+    // Permanence outweighs any small ordinary weight.
+    {"permanent_beats_weight", "a b\nb c\nc d\ne f\nf g\ng h\n", "a=50 b=50", "h",
+     "e f g h"},
+};
+
+class FindP4 : public testing::TestWithParam<P4Case> {};
+
+TEST_P(FindP4, ReturnsHeaviestPathByTieRules) {
+  const P4Case& c = GetParam();
+  TestGraph T(c.edges);
+  set_weights(T, c.weights);
+  for (const std::string& name : split_names(c.permanent)) mark_permanent(T.G, T.v(name));
+
+  Vertex* P[4] = {T.G.V.empty() ? nullptr : T.G.V[0], nullptr, nullptr, nullptr};
+  find_p4(T.G, P[0], P[1], P[2], P[3]);
+
+  std::vector<std::string> expected = split_names(c.expected);
+  if (expected.empty()) {
+    for (Vertex* x : P) EXPECT_EQ(x, nullptr);
+  } else {
+    EXPECT_EQ(TestGraph::names({P[0], P[1], P[2], P[3]}), expected);
+  }
+  expect_search_scratch_clean(T);
+  expect_consistent(T);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FindP4, testing::ValuesIn(kP4Cases),
+                         [](const testing::TestParamInfo<P4Case>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Deleting an edge moves entries inside the lists; the path follows the
+// live graph: live edges, ends at distance exactly 3.
+TEST(FindP4, FollowsTheLiveGraphAfterAnEdgeDeletion) {
+  // The 8-cycle v1-v2-v3-v4-v8-v7-v6-v5-v1; then v1-v2 goes, leaving the
+  // path v2-v3-v4-v8-v7-v6-v5-v1.
+  TestGraph T("v1 v2\nv2 v3\nv3 v4\nv5 v6\nv6 v7\nv7 v8\nv1 v5\nv4 v8\n");
+  Vertex* P[4];
+  find_p4(T.G, P[0], P[1], P[2], P[3]);
+  // From v1 level 3 is v4 (via v2, v3), then v7 (via v5, v6): v4 stays.
+  EXPECT_EQ(TestGraph::names({P[0], P[1], P[2], P[3]}),
+            (std::vector<std::string>{"v1", "v2", "v3", "v4"}));
+
+  delete_edge(T.G, T.v("v1")->edges[0].second);
+  find_p4(T.G, P[0], P[1], P[2], P[3]);
+  ASSERT_NE(P[0], nullptr);
+  EXPECT_EQ(TestGraph::names({P[0], P[1], P[2], P[3]}),
+            (std::vector<std::string>{"v1", "v5", "v6", "v7"}));
+  EXPECT_TRUE(T.G.contains_edge(P[0], P[1]));
+  EXPECT_TRUE(T.G.contains_edge(P[1], P[2]));
+  EXPECT_TRUE(T.G.contains_edge(P[2], P[3]));
+  expect_search_scratch_clean(T);
+  expect_consistent(T);
+}
+
+// ---------------------------------------------------------------------------
+
+// The labelling loop the search runs before it decides on a split.
+unsigned long label_all(Graph& G) {
+  for (Vertex* v : G.V) v->component = 0;
+  unsigned long count = 0;
+  for (Vertex* v : G.V)
+    if (v->component == 0) component_dfs(v, ++count);
+  return count;
+}
+
+TEST(ComponentDfs, LabelsInOrderOfFirstVertex) {
+  // G.V: a, b, x, y, c, p, q, z, r. Components {a,b,c}, {x,y,z}, {p,q,r}.
+  TestGraph T("a b\nx y\nb c\np q\ny z\nq r\nz x\n");
+  EXPECT_EQ(label_all(T.G), 3u);
+  const std::pair<const char*, unsigned long> expected[] = {
+      {"a", 1}, {"b", 1}, {"c", 1}, {"x", 2}, {"y", 2},
+      {"z", 2}, {"p", 3}, {"q", 3}, {"r", 3},
+  };
+  for (auto& [name, label] : expected) EXPECT_EQ(T.v(name)->component, label) << name;
+  expect_scratch_clean(T);
+}
+
+TEST(ComponentDfs, LeavesLabelledVerticesAlone) {
+  // b already carries label 7: the walk from a must not cross it.
+  TestGraph T("a b\nb c\nc d\n");
+  for (Vertex* v : T.G.V) v->component = 0;
+  T.v("b")->component = 7;
+  component_dfs(T.v("a"), 1);
+  EXPECT_EQ(T.v("a")->component, 1u);
+  EXPECT_EQ(T.v("b")->component, 7u);
+  EXPECT_EQ(T.v("c")->component, 0u);
+  EXPECT_EQ(T.v("d")->component, 0u);
+}
+
+TEST(ComponentDfs, DeepPathDoesNotExhaustTheStack) {
+  constexpr int kLength = 300000;
+  std::string text;
+  for (int i = 0; i + 1 < kLength; ++i)
+    text += "p" + std::to_string(i) + " p" + std::to_string(i + 1) + "\n";
+  text += "lone1 lone2\n";
+  TestGraph T(text);
+  ASSERT_EQ(T.G.V.size(), static_cast<std::size_t>(kLength) + 2);
+
+  EXPECT_EQ(label_all(T.G), 2u);
+  std::size_t ones = 0;
+  for (Vertex* v : T.G.V) {
+    bool lone = v->name.rfind("lone", 0) == 0;
+    EXPECT_EQ(v->component, lone ? 2u : 1u) << v->name;
+    if (v->component == 1) ++ones;
+  }
+  EXPECT_EQ(ones, static_cast<std::size_t>(kLength));
+}
+
+}  // namespace

@@ -1,0 +1,289 @@
+// The edge-list reader and the command line, seen from outside (the built
+// binary) and from inside (the records read_edge_list creates).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "graph/reader.hpp"
+#include "support/run_solver.hpp"
+#include "support/test_graph.hpp"
+
+namespace {
+
+// The first two report lines of a run, or "" when they are not there.
+std::string count_lines(const std::string& out) {
+  std::istringstream in(out);
+  std::string first, second;
+  if (!std::getline(in, first) || !std::getline(in, second)) return "";
+  return first + "\n" + second + "\n";
+}
+
+std::string counts(int nodes, int edges) {
+  return "# nodes: " + std::to_string(nodes) + "\n# edges: " + std::to_string(edges) + "\n";
+}
+
+// ---------------------------------------------------------------------------
+// Inputs that parse: the two count lines give the vertices and edges kept.
+
+struct ParsedCase {
+  const char* name;
+  std::string input;
+  int nodes;
+  int edges;
+};
+
+const ParsedCase kParsed[] = {
+    {"empty_input", "", 0, 0},
+    {"comments_and_empty_lines_only", "# a b\n\n#\n#x\n\n", 0, 0},
+    {"one_edge", "a b\n", 2, 1},
+    {"last_line_without_newline", "a b\nb c", 3, 2},
+    {"comment_between_edges", "a b\n# b c\n\nc d\n", 4, 2},
+    {"crlf_line_endings", "a b\r\nb c\r\n", 3, 2},
+    {"comment_with_crlf", "#x\r\na b\r\n", 2, 1},
+    // Only one carriage return is stripped: the second stays in the name,
+    // so "b\r" and "b" are different vertices.
+    {"two_carriage_returns", "a b\r\r\nb a\n", 3, 2},
+    {"leading_space", " a b\n", 2, 1},
+    {"trailing_spaces", "a b  \n", 2, 1},
+    {"several_spaces_between", "a     b\n", 2, 1},
+    {"spaces_everywhere", "   a   b   \n", 2, 1},
+    // Not a comment: "#x" is a name.
+    {"leading_space_before_hash", " #x y\n", 2, 1},
+    {"lone_hash_as_name", " # y\ny z\n", 3, 2},
+    {"hash_inside_name", "a#b c\n", 2, 1},
+    // The tab belongs to the first token.
+    {"tab_inside_token", "a\tb c\n", 2, 1},
+    {"names_are_case_sensitive", "a b\nA B\n", 4, 2},
+    {"duplicate_same_order", "a b\na b\n", 2, 1},
+    {"duplicate_reversed", "a b\nb a\n", 2, 1},
+    {"duplicates_among_others", "a b\nb c\nc b\nb a\na c\n", 3, 3},
+    {"self_loop_alone", "a a\n", 0, 0},
+    {"self_loop_beside_edges", "a b\nc c\nb b\nb c\n", 3, 2},
+    {"self_loop_then_edge", "x x\nx y\n", 2, 1},
+};
+
+class ReaderParsed : public ::testing::TestWithParam<ParsedCase> {};
+
+TEST_P(ReaderParsed, ReportsKeptVerticesAndEdges) {
+  const ParsedCase& c = GetParam();
+  RunResult run = run_solver(c.input);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(count_lines(run.out), counts(c.nodes, c.edges)) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, ReaderParsed, ::testing::ValuesIn(kParsed),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Spellings of the single edge a-b (plus one of a-b-c) that must give the
+// very same run as the plain spelling, report and answer included.
+
+struct SameRunCase {
+  const char* name;
+  std::string input;
+  std::string plain;
+};
+
+const SameRunCase kSameRun[] = {
+    {"leading_space", " a b\n", "a b\n"},
+    {"trailing_space", "a b \n", "a b\n"},
+    {"many_spaces", "a      b\n", "a b\n"},
+    {"carriage_return", "a b\r\n", "a b\n"},
+    {"no_final_newline", "a b", "a b\n"},
+    {"repeated_line", "a b\nb a\na b\n", "a b\n"},
+    {"self_loops_around", "a a\na b\nb b\n", "a b\n"},
+    {"comments_around", "# head\na b\n\n# tail\n", "a b\n"},
+    {"path_with_mixed_spacing", "  a b\r\n#c\nb   c \r\n", "a b\nb c\n"},
+};
+
+class ReaderSameRun : public ::testing::TestWithParam<SameRunCase> {};
+
+TEST_P(ReaderSameRun, MatchesPlainSpelling) {
+  const SameRunCase& c = GetParam();
+  RunResult plain = run_solver(c.plain);
+  RunResult run = run_solver(c.input);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, plain.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, ReaderSameRun, ::testing::ValuesIn(kSameRun),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Inputs with a line of other than two tokens: the parse error line alone,
+// exit status 1, whatever came before.
+
+struct ErrorCase {
+  const char* name;
+  std::string input;
+};
+
+const ErrorCase kErrors[] = {
+    {"one_token", "a\n"},
+    {"three_tokens", "a b c\n"},
+    {"one_token_no_newline", "a"},
+    {"tab_between_names", "a\tb\n"},
+    {"lone_carriage_return", "\r\n"},
+    {"lone_carriage_return_after_edges", "a b\n\r\nb c\n"},
+    {"spaces_only", "   \n"},
+    {"one_token_with_carriage_return", "a\r\n"},
+    {"three_tokens_after_good_lines", "a b\nb c\n# fine\nc d e\nd e\n"},
+    {"one_token_after_good_lines", "a b\nb c\nc\n"},
+    {"carriage_return_before_hash", "\r# a b\n"},
+};
+
+class ReaderError : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ReaderError, PrintsOnlyParsingError) {
+  RunResult run = run_solver(GetParam().input);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "Parsing error\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, ReaderError, ::testing::ValuesIn(kErrors),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Command line.
+
+const std::string kPath = "a b\nb c\nc d\nd e\n";
+
+std::string usage_line() { return std::string("Usage: ") + TWOCLUB_BINARY + " [config.conf]\n"; }
+
+// A file removed when the test ends.
+struct TempFile {
+  explicit TempFile(const std::string& text) {
+    char name[] = "/tmp/twoclub-config-XXXXXX";
+    int fd = mkstemp(name);
+    EXPECT_GE(fd, 0);
+    if (fd >= 0) close(fd);
+    path = name;
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  ~TempFile() { std::remove(path.c_str()); }
+  std::string path;
+};
+
+TEST(CommandLine, ExtraArgumentsPrintUsageAndTheRunGoesOn) {
+  RunResult plain = run_solver(kPath);
+  ASSERT_EQ(plain.status, 0);
+  for (const char* args : {"one two", "one two three"}) {
+    RunResult run = run_solver(kPath, args);
+    EXPECT_EQ(run.status, 0) << args;
+    EXPECT_EQ(run.out, usage_line() + plain.out) << args;
+  }
+}
+
+TEST(CommandLine, ExtraArgumentsThenParseError) {
+  RunResult run = run_solver("a b\nc\n", "x y");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, usage_line() + "Parsing error\n");
+}
+
+TEST(CommandLine, ExtraArgumentsDoNotReadAConfigurationFile) {
+  // Naming a real file first changes nothing: the usage line still comes.
+  TempFile config("# settings\nenabled_rules 0 0 0\n");
+  RunResult plain = run_solver(kPath);
+  RunResult run = run_solver(kPath, config.path + " extra");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, usage_line() + plain.out);
+}
+
+TEST(CommandLine, OneArgumentIsAConfigurationFileReadSilently) {
+  RunResult plain = run_solver(kPath);
+  ASSERT_EQ(plain.status, 0);
+  TempFile config("# a comment\n\nenabled_rules 0 0 0 0 0 0\r\nfake_edge 5\n   \nsingle\n\r\n");
+  TempFile empty("");
+  for (const std::string& arg :
+       {config.path, empty.path, std::string("/tmp/twoclub-no-such-config-file"), std::string("/tmp")}) {
+    RunResult run = run_solver(kPath, arg);
+    EXPECT_EQ(run.status, 0) << arg;
+    EXPECT_EQ(run.out, plain.out) << arg;
+  }
+}
+
+TEST(CommandLine, ConfigurationFileDoesNotHideParseErrors) {
+  TempFile config("a b c\n");
+  RunResult run = run_solver("a\n", config.path);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "Parsing error\n");
+}
+
+// ---------------------------------------------------------------------------
+// The records the reader creates.
+
+TEST(ReaderRecords, IdsFollowFirstAppearanceAndEdgesKeepLineOrder) {
+  // c b / b a / d c: ids c0 b1 a2 d3, edges 0..2 in line order, end[0] the
+  // first name of the line; G.V in order of entry.
+  TestGraph T("c b\n# skip\nb a\nd c\n");
+  Graph& G = T.G;
+  EXPECT_EQ(G.n, 4u);
+  EXPECT_EQ(G.m, 3u);
+  EXPECT_EQ(T.v("c")->id, 0u);
+  EXPECT_EQ(T.v("b")->id, 1u);
+  EXPECT_EQ(T.v("a")->id, 2u);
+  EXPECT_EQ(T.v("d")->id, 3u);
+  EXPECT_EQ(TestGraph::names(G.V), (std::vector<std::string>{"c", "b", "a", "d"}));
+  ASSERT_EQ(G.E.size(), 3u);
+  const char* ends[3][2] = {{"c", "b"}, {"b", "a"}, {"d", "c"}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(G.E[i]->id, i);
+    EXPECT_EQ(G.E[i]->end[0]->name, ends[i][0]);
+    EXPECT_EQ(G.E[i]->end[1]->name, ends[i][1]);
+  }
+  expect_consistent(T);
+}
+
+TEST(ReaderRecords, SkippedLinesCreateNothing) {
+  // The self-loop "x x" comes first and creates no vertex, so y, x get ids
+  // 0, 1; the repeated pair consumes no edge id.
+  TestGraph T("x x\ny x\nx y\ny z\n");
+  Graph& G = T.G;
+  EXPECT_EQ(G.n, 3u);
+  EXPECT_EQ(G.m, 2u);
+  EXPECT_EQ(G.name_map.size(), 3u);
+  EXPECT_EQ(T.store.vertices.size(), 3u);
+  EXPECT_EQ(T.store.edges.size(), 2u);
+  EXPECT_EQ(T.v("y")->id, 0u);
+  EXPECT_EQ(T.v("x")->id, 1u);
+  EXPECT_EQ(T.v("z")->id, 2u);
+  EXPECT_EQ(T.v("y")->deg, 2u);
+  EXPECT_EQ(T.v("x")->deg, 1u);
+  EXPECT_EQ(G.E[1]->id, 1u);
+  EXPECT_EQ(G.E[1]->end[1]->name, "z");
+
+  TestGraph loops("a a\nb b\n");
+  EXPECT_EQ(loops.G.n, 0u);
+  EXPECT_TRUE(loops.G.name_map.empty());
+  EXPECT_TRUE(loops.G.V.empty());
+}
+
+TEST(ReaderRecords, ParseErrorIsReportedByTheReturnValue) {
+  for (const char* text : {"a b\nb\n", "a b c\n", "\r\n", "a\tb\n"}) {
+    std::istringstream in(text);
+    GraphStore store;
+    Graph G;
+    EXPECT_FALSE(read_edge_list(in, G, store)) << text;
+  }
+}
+
+TEST(ReaderRecords, NamesAreArbitraryBytes) {
+  // A NUL byte and other control bytes are ordinary name characters.
+  std::string text = std::string("a\0x b\n", 6) + "\x01 \xff\n";
+  std::istringstream in(text);
+  GraphStore store;
+  Graph G;
+  ASSERT_TRUE(read_edge_list(in, G, store));
+  EXPECT_EQ(G.n, 4u);
+  EXPECT_EQ(G.m, 2u);
+  EXPECT_EQ(G.name_map.count(std::string("a\0x", 3)), 1u);
+  EXPECT_EQ(G.name_map.count("\xff"), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+// twoclub-check GRAPH [REPORT] [--clusters FILE] [--dot FILE]
+//
+// Verifies a solver answer: every name the report lists is a vertex of
+// GRAPH, none is listed twice, the report's "# VDS size = " agrees with the
+// list, and every component left after deleting them has diameter at most
+// 2. Exit status 0 with a summary line on standard output when it holds;
+// 1 with a one-line reason on standard error when it does not; 2 on bad
+// input, an unusable file or a bad command line. The --clusters and --dot
+// files are written only for a valid answer, and only whole.
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <string>
+
+#include "check/clusters.hpp"
+#include "check/clusters_output.hpp"
+#include "check/deletion_set.hpp"
+#include "check/dot_output.hpp"
+#include "check/edge_list.hpp"
+#include "check/far_pair.hpp"
+#include "check/input_file.hpp"
+#include "check/report.hpp"
+#include "check/staged_outputs.hpp"
+
+namespace {
+
+constexpr int kValid = 0;       // the answer holds
+constexpr int kInvalid = 1;     // the answer is wrong
+constexpr int kBadInput = 2;    // input, file or command line unusable
+
+constexpr const char* kProgram = "twoclub-check";
+
+struct Options {
+  std::string graph_path;     // edge list the solver read
+  std::string report_path;    // solver output; "-" is the standard input
+  std::string clusters_path;  // empty when not asked for
+  std::string dot_path;       // empty when not asked for
+};
+
+std::string path_text(const std::vector<int>& path, const EdgeGraph& g) {
+  std::string text;
+  for (std::size_t i = 0; i < path.size(); ++i) text += (i > 0 ? " - " : "") + g.names[path[i]];
+  return text;
+}
+
+int run(const Options& options) {
+  const std::string report_source = options.report_path == "-" ? kStandardInputName : options.report_path;
+  EdgeGraph g = parse_edge_list(read_whole_file(options.graph_path), options.graph_path);
+  Report report = parse_report(read_whole_file(options.report_path));
+
+  DeletionSet deletion = resolve_deletion_set(g, report, report_source, options.graph_path);
+  if (!deletion.failure.empty()) {
+    std::cerr << kProgram << ": " << deletion.failure << "\n";
+    return kInvalid;
+  }
+  Clustering clusters = find_clusters(g, deletion.deleted);
+  if (auto path = find_distance3_path(g, deletion.deleted, clusters)) {
+    std::cerr << kProgram << ": \"" << g.names[path->front()] << "\" and \"" << g.names[path->back()]
+              << "\" are at distance 3 after the deletion: " << path_text(*path, g) << "\n";
+    return kInvalid;
+  }
+
+  StagedOutputs outputs;
+  if (!options.clusters_path.empty()) outputs.stage(options.clusters_path, clusters_text(g, clusters));
+  if (!options.dot_path.empty()) outputs.stage(options.dot_path, dot_text(g, deletion.deleted, clusters));
+  outputs.commit();
+
+  std::size_t largest = clusters.members.empty() ? 0 : clusters.members.front().size();
+  std::cout << "ok: deleted " << deletion.count << ", clusters " << clusters.members.size() << ", largest "
+            << largest << "\n";
+  return kValid;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  options.report_path = "-";
+  CLI::App app{"Checks that a twoclub answer leaves only 2-clubs, and writes its clusters or a drawing.\n"
+               "Exit status: 0 valid, 1 invalid answer, 2 bad input or usage."};
+  app.add_option("GRAPH", options.graph_path, "edge list given to the solver")->required();
+  app.add_option("REPORT", options.report_path, "solver output (standard input when omitted or -)");
+  app.add_option("--clusters", options.clusters_path, "write the clusters, one per line, largest first")
+      ->type_name("FILE");
+  app.add_option("--dot", options.dot_path, "write a Graphviz drawing of the answer")->type_name("FILE");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e) == 0 ? kValid : kBadInput;
+  }
+  try {
+    return run(options);
+  } catch (const InputError& e) {
+    std::cerr << kProgram << ": " << e.what() << "\n";
+    return kBadInput;
+  }
+}

@@ -1,0 +1,284 @@
+// The disjoint-paths rule: which vertices the flow around them condemns,
+// how permanence and weights enter the capacities, the pass over G.V, and
+// the clean state (marks, distances, flow nodes, pools) after every call.
+#include "rules/kplus_disjoint.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "flow/flow.hpp"
+#include "support/test_graph.hpp"
+#include "undo/constraints.hpp"
+#include "undo/edge_deletion.hpp"
+
+namespace {
+
+// Makes sure the pools hold more nodes and arcs than any network of these
+// fixtures needs, so a call that releases all it took leaves their sizes
+// as they were.
+void fill_pools() {
+  F_Graph F;
+  F_Vertex* a = create_vertex(F);
+  F_Vertex* b = create_vertex(F);
+  for (int i = 0; i < 200; ++i) {
+    create_vertex(F);
+    create_edge(F, a, b, 1, nullptr);
+  }
+}
+
+struct PoolSizes {
+  std::size_t nodes = vertex_stack.size();
+  std::size_t arcs = edge_stack.size();
+};
+
+void expect_pools_back(const PoolSizes& before) {
+  EXPECT_EQ(vertex_stack.size(), before.nodes) << "flow nodes not returned";
+  EXPECT_EQ(edge_stack.size(), before.arcs) << "flow arcs not returned";
+  for (F_Vertex* x : vertex_stack) EXPECT_TRUE(x->edges.empty());
+}
+
+Edge* find_edge(TestGraph& T, const std::string& p, const std::string& q) {
+  for (Edge* e : T.G.E)
+    if ((e->end[0]->name == p && e->end[1]->name == q) || (e->end[0]->name == q && e->end[1]->name == p))
+      return e;
+  ADD_FAILURE() << "no edge " << p << " " << q;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// One vertex.
+
+//   two_paths:          v - a1 - b1 - c1
+//                       |
+//                       a2 - b2 - c2
+//
+//   one_cut:            v - a1 - b - c1
+//                       |       /|
+//                       a2 ----' c2
+//
+//   three_arms_hub:     v joined to a1 a2 a3, each joined to b, b joined
+//                       to c1 c2 c3
+const char* kTwoPaths = "v a1\nv a2\na1 b1\nb1 c1\na2 b2\nb2 c2\n";
+const char* kOneCut = "v a1\nv a2\na1 b\na2 b\nb c1\nb c2\n";
+const char* kThreeArmsHub = "v a1\nv a2\nv a3\na1 b\na2 b\na3 b\nb c1\nb c2\nb c3\n";
+
+struct SingleCase {
+  const char* name;
+  const char* edges;
+  std::map<std::string, long> weights;
+  std::vector<std::string> permanent;
+  std::vector<std::pair<std::string, std::string>> deleted_edges;  // deleted before the call
+  long long k;
+  bool deletes;  // v goes into the deletion set
+};
+
+const SingleCase kSingleCases[] = {
+    // Layers 2, 2, 2 and flow 2.
+    {"two_paths_k1", kTwoPaths, {}, {}, {}, 1, true},
+    {"two_paths_k2", kTwoPaths, {}, {}, {}, 2, false},
+    {"two_paths_k3_light_first_layer", kTwoPaths, {}, {}, {}, 3, false},
+    {"two_paths_k0", kTwoPaths, {}, {}, {}, 0, false},
+    {"two_paths_negative_k", kTwoPaths, {}, {}, {}, -2, false},
+    // Layers 2, 4, 4; a1 and a2 still hold the flow at 2.
+    {"two_paths_heavy_b1_c1_k2", kTwoPaths, {{"b1", 3}, {"c1", 3}}, {}, {}, 2, false},
+    // Heavy far ends alone do not help: b1 and b2 cap the flow at 2.
+    {"two_paths_heavy_ends_k2", kTwoPaths, {{"a1", 4}, {"a2", 4}, {"c1", 4}, {"c2", 4}}, {}, {}, 2, false},
+    {"two_paths_heavy_arm_k2", kTwoPaths, {{"a1", 2}, {"b1", 2}, {"c1", 2}}, {}, {}, 2, true},
+    // The rule does not look at v's own permanence; v's weight is charged.
+    {"two_paths_permanent_v", kTwoPaths, {}, {"v"}, {}, 1, true},
+    {"two_paths_heavy_v", kTwoPaths, {{"v", 2}}, {}, {}, 1, true},
+    // Only live edges count: without b2 - c2 one path is left.
+    {"two_paths_cut_edge", kTwoPaths, {}, {}, {{"b2", "c2"}}, 1, false},
+    // b alone cuts every path: layers 2, 1, 2, flow 1.
+    {"one_cut_k1", kOneCut, {}, {}, {}, 1, false},
+    // A permanent b has capacity |G.V| = 6: the flow is 2.
+    {"one_cut_permanent_hub", kOneCut, {}, {"b"}, {}, 1, true},
+    // With k = 2 the middle layer (b, 1) is lighter than k ...
+    {"three_arms_hub_k2", kThreeArmsHub, {}, {}, {}, 2, false},
+    // ... unless b is permanent and weighs |G.V| = 8; then the flow is 3.
+    {"three_arms_permanent_hub_k2", kThreeArmsHub, {}, {"b"}, {}, 2, true},
+    {"three_arms_permanent_hub_k3", kThreeArmsHub, {}, {"b"}, {}, 3, false},
+    // Heavy outer layers (10 each) leave the permanent b, at |G.V| = 6, as
+    // the bottleneck: the flow is exactly 6.
+    {"one_cut_capacity_is_live_count_k5", kOneCut, {{"a1", 5}, {"a2", 5}, {"c1", 5}, {"c2", 5}}, {"b"}, {}, 5,
+     true},
+    {"one_cut_capacity_is_live_count_k6", kOneCut, {{"a1", 5}, {"a2", 5}, {"c1", 5}, {"c2", 5}}, {"b"}, {}, 6,
+     false},
+    // A separate edge x - y adds 2 to |G.V|: the flow is 8.
+    {"one_cut_capacity_counts_other_components_k7", "v a1\nv a2\na1 b\na2 b\nb c1\nb c2\nx y\n",
+     {{"a1", 5}, {"a2", 5}, {"c1", 5}, {"c2", 5}}, {"b"}, {}, 7, true},
+    {"one_cut_capacity_counts_other_components_k8", "v a1\nv a2\na1 b\na2 b\nb c1\nb c2\nx y\n",
+     {{"a1", 5}, {"a2", 5}, {"c1", 5}, {"c2", 5}}, {"b"}, {}, 8, false},
+    // Nothing at distance 3: a triangle v a b with c hanging off b.
+    {"no_distance_three", "v a\nv b\na b\nb c\n", {}, {}, {}, 1, false},
+    // Deleting v - a leaves v isolated.
+    {"isolated_vertex", "v a\na b\nb c\n", {}, {}, {{"v", "a"}}, 1, false},
+};
+
+class KplusSingle : public ::testing::TestWithParam<SingleCase> {};
+
+TEST_P(KplusSingle, DeletesExactlyWhenTheFlowExceedsTheBudget) {
+  const SingleCase& c = GetParam();
+  fill_pools();
+  TestGraph T(c.edges);
+  for (const auto& [name, w] : c.weights) T.v(name)->weight = w;
+  for (const std::string& name : c.permanent) mark_permanent(T.G, T.v(name));
+  for (const auto& [p, q] : c.deleted_edges) delete_edge(T.G, find_edge(T, p, q));
+  Vertex* v = T.v("v");
+  std::size_t live_edges = T.G.E.size();
+  std::size_t v_degree = v->deg;
+  std::size_t live_vertices = T.G.V.size();
+  PoolSizes pools;
+
+  long long k = c.k;
+  bool result = tc_kplus_disjoint_single(T.G, k, v);
+
+  EXPECT_EQ(result, c.deletes);
+  expect_scratch_clean(T);
+  expect_consistent(T);
+  expect_pools_back(pools);
+  if (c.deletes) {
+    EXPECT_EQ(k, c.k - v->weight);
+    EXPECT_EQ(TestGraph::names(T.G.VDS.S), std::vector<std::string>{"v"});
+    EXPECT_TRUE(v->cstr_in_sol);
+    EXPECT_EQ(v->deg, 0u);
+    EXPECT_EQ(T.G.E.size(), live_edges - v_degree);
+  } else {
+    EXPECT_EQ(k, c.k);
+    EXPECT_TRUE(T.G.VDS.S.empty());
+    EXPECT_FALSE(v->cstr_in_sol);
+    EXPECT_EQ(T.G.E.size(), live_edges);
+    EXPECT_EQ(T.G.V.size(), live_vertices);
+    EXPECT_TRUE(T.G.constraints.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KplusSingle, ::testing::ValuesIn(kSingleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KplusSingle, NoOtherVertexOfTwoPathsQualifies) {
+  fill_pools();
+  TestGraph T(kTwoPaths);
+  PoolSizes pools;
+  for (const char* name : {"a1", "a2", "b1", "b2", "c1", "c2"}) {
+    long long k = 1;
+    EXPECT_FALSE(tc_kplus_disjoint_single(T.G, k, T.v(name))) << name;
+    EXPECT_EQ(k, 1) << name;
+    expect_scratch_clean(T);
+  }
+  EXPECT_TRUE(T.G.VDS.S.empty());
+  EXPECT_EQ(T.G.E.size(), 6u);
+  expect_pools_back(pools);
+}
+
+TEST(KplusSingleDeath, MarkedVertexStopsTheProgram) {
+  EXPECT_DEATH(
+      {
+        TestGraph T(kTwoPaths);
+        T.v("v")->marked = true;
+        long long k = 1;
+        tc_kplus_disjoint_single(T.G, k, T.v("v"));
+      },
+      "!v->marked");
+}
+
+// ---------------------------------------------------------------------------
+// The pass.
+
+TEST(KplusPass, NonPositiveBudgetDoesNothing) {
+  for (long long start : {0LL, -1LL}) {
+    TestGraph T(kTwoPaths);
+    long long k = start;
+    EXPECT_FALSE(tc_kplus_disjoint(T.G, k));
+    EXPECT_EQ(k, start);
+    EXPECT_TRUE(T.G.VDS.S.empty());
+    EXPECT_EQ(T.G.E.size(), 6u);
+    expect_scratch_clean(T);
+  }
+}
+
+TEST(KplusPass, FindsTheOneQualifyingVertexWhereverItStands) {
+  // v first in G.V, and v last.
+  for (const char* text : {kTwoPaths, "a1 b1\nb1 c1\na2 b2\nb2 c2\nv a1\nv a2\n"}) {
+    fill_pools();
+    TestGraph T(text);
+    PoolSizes pools;
+    long long k = 1;
+    EXPECT_TRUE(tc_kplus_disjoint(T.G, k)) << text;
+    EXPECT_EQ(k, 0);
+    EXPECT_EQ(TestGraph::names(T.G.VDS.S), std::vector<std::string>{"v"});
+    EXPECT_EQ(T.G.E.size(), 4u);
+    expect_scratch_clean(T);
+    expect_consistent(T);
+    expect_pools_back(pools);
+  }
+}
+
+TEST(KplusPass, NothingQualifiesReturnsFalse) {
+  TestGraph T(kOneCut);
+  long long k = 1;
+  EXPECT_FALSE(tc_kplus_disjoint(T.G, k));
+  EXPECT_EQ(k, 1);
+  EXPECT_TRUE(T.G.VDS.S.empty());
+  expect_scratch_clean(T);
+}
+
+//   v with arms a1-b1-c1, a2-b2-c2, a3-b3-c3, and w with the same arms
+//   x1-y1-z1, x2-y2-z2, x3-y3-z3. Each centre has flow 3, every other
+//   vertex flow 1.
+TEST(KplusPass, KeepsGoingWhileBudgetLasts) {
+  const char* text =
+      "v a1\nv a2\nv a3\na1 b1\nb1 c1\na2 b2\nb2 c2\na3 b3\nb3 c3\n"
+      "w x1\nw x2\nw x3\nx1 y1\ny1 z1\nx2 y2\ny2 z2\nx3 y3\ny3 z3\n";
+  struct Row {
+    long long k;
+    std::vector<std::string> deleted;
+    long long k_after;
+  };
+  // k = 2: v goes (3 > 2), then w with the budget left (3 > 1).
+  // k = 3: nobody's flow exceeds 3.
+  for (const Row& row : {Row{2, {"v", "w"}, 0}, Row{3, {}, 3}}) {
+    TestGraph T(text);
+    long long k = row.k;
+    EXPECT_EQ(tc_kplus_disjoint(T.G, k), !row.deleted.empty());
+    EXPECT_EQ(k, row.k_after);
+    EXPECT_EQ(TestGraph::names(T.G.VDS.S), row.deleted);
+    expect_scratch_clean(T);
+    expect_consistent(T);
+  }
+  // v of weight 2 with k = 1: the budget falls to -1 and w is never tried.
+  TestGraph T(text);
+  T.v("v")->weight = 2;
+  long long k = 1;
+  EXPECT_TRUE(tc_kplus_disjoint(T.G, k));
+  EXPECT_EQ(k, -1);
+  EXPECT_EQ(TestGraph::names(T.G.VDS.S), std::vector<std::string>{"v"});
+  expect_scratch_clean(T);
+}
+
+// ---------------------------------------------------------------------------
+// Layer collection.
+
+TEST(FindNeighbourhoodHelper, AppendsUnmarkedNeighboursInOrderAndMarksThem) {
+  //   p - q - r,  p - s,  s - r,  q - s
+  TestGraph T("p q\nq r\np s\ns r\nq s\n");
+  Vertex* p = T.v("p");
+  p->marked = true;
+  std::vector<Vertex*> from{p};
+  std::vector<Vertex*> first;
+  find_neighbourhood_helper(from, first);
+  EXPECT_EQ(TestGraph::names(first), (std::vector<std::string>{"q", "s"}));
+  std::vector<Vertex*> second;
+  find_neighbourhood_helper(first, second);
+  EXPECT_EQ(TestGraph::names(second), std::vector<std::string>{"r"});
+  for (Vertex* x : {T.v("p"), T.v("q"), T.v("r"), T.v("s")}) {
+    EXPECT_TRUE(x->marked) << x->name;
+    x->marked = false;
+  }
+}
+
+}  // namespace

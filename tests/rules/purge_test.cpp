@@ -50,7 +50,6 @@ std::string long_path(int n) {
   return text;
 }
 
-}  // namespace
 
 struct PurgeCase {
   const char* name;
@@ -75,6 +74,9 @@ const PurgeCase kPurgeCases[] = {
     {"club_then_path", "x y\ny z\na b\nb c\nc d\n", true, "a-b b-c c-d"},
     {"two_clubs_one_path", "x y\na b\nb c\nc d\nt u\nu w\nw t\n", true, "a-b b-c c-d"},
 };
+
+
+}  // namespace
 
 TEST(TwoClubPurge, RemovesExactlyTheComponentsThatAreTwoClubs) {
   for (const PurgeCase& c : kPurgeCases) {
@@ -183,6 +185,8 @@ TEST(DepthFirstCollection, HandlesAPathOfThreeHundredThousandVertices) {
   EXPECT_EQ(T.G.E.size(), static_cast<std::size_t>(n - 1));
 }
 
+namespace {
+
 struct ClubTestCase {
   const char* name;
   const char* input;
@@ -207,6 +211,8 @@ const ClubTestCase kClubTestCases[] = {
      "i0 i2\ni2 i4\ni4 i1\ni1 i3\ni3 i0\n",
      "o0", true},
 };
+
+}  // namespace
 
 TEST(TwoClubTest, DecidesWhetherTheComponentHasDiameterAtMostTwo) {
   for (const ClubTestCase& c : kClubTestCases) {

@@ -1,0 +1,606 @@
+// The companion checker run as a user runs it: graph and report files in a
+// scratch directory that is its working directory, standard output, standard
+// error and exit status captured.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/brute_force.hpp"
+#include "support/run_solver.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CheckRun {
+  std::string out;  // standard output
+  std::string err;  // standard error
+  int status = -1;  // exit status, -1 when the process did not exit normally
+};
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void write_file(const fs::path& path, const std::string& content) {
+  std::ofstream out(path, std::ios::binary);
+  out << content;
+}
+
+// A scratch directory: work/ is the checker's working directory and holds
+// only what a test puts there and what the checker writes; io/ holds the
+// captured streams.
+class Workspace {
+ public:
+  Workspace() {
+    char pattern[] = "/tmp/twoclub-check-test-XXXXXX";
+    root_ = ::mkdtemp(pattern);
+    fs::create_directory(root_ / "work");
+    fs::create_directory(root_ / "io");
+  }
+  ~Workspace() { fs::remove_all(root_); }
+  Workspace(const Workspace&) = delete;
+  Workspace& operator=(const Workspace&) = delete;
+
+  fs::path path(const std::string& name) const { return root_ / "work" / name; }
+  void put(const std::string& name, const std::string& content) const { write_file(path(name), content); }
+  std::string get(const std::string& name) const { return read_file(path(name)); }
+  bool has(const std::string& name) const { return fs::exists(path(name)); }
+
+  // The names of everything in work/, sorted.
+  std::vector<std::string> listing() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(root_ / "work")) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  // Runs the checker with `args` in work/, `input` on its standard input.
+  CheckRun run(const std::vector<std::string>& args, const std::string& input = "") const {
+    const fs::path in = root_ / "io" / "in", out = root_ / "io" / "out", err = root_ / "io" / "err";
+    write_file(in, input);
+    CheckRun result;
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      std::vector<char*> argv;
+      std::string binary = TWOCLUB_CHECK_BINARY;
+      argv.push_back(binary.data());
+      std::vector<std::string> copies = args;
+      for (std::string& arg : copies) argv.push_back(arg.data());
+      argv.push_back(nullptr);
+      if (::chdir((root_ / "work").c_str()) != 0 || !std::freopen(in.c_str(), "rb", stdin) ||
+          !std::freopen(out.c_str(), "wb", stdout) || !std::freopen(err.c_str(), "wb", stderr))
+        ::_exit(127);
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+    int status = 0;
+    if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
+    result.out = read_file(out);
+    result.err = read_file(err);
+    return result;
+  }
+
+ private:
+  fs::path root_;
+};
+
+const char kPath4[] = "a b\nb c\nc d\n";
+
+// ---------------------------------------------------------------------------
+// Valid answers: exit 0, one summary line, nothing on standard error. Each
+// report is given both as a file and on standard input.
+
+struct ValidCase {
+  const char* name;
+  const char* graph;
+  const char* report;
+  const char* summary;
+};
+
+//   a - b - c - d          path4
+//   a - b - c - d - e - a  five cycle (diameter 2)
+const ValidCase kValidCases[] = {
+    {"path_without_an_end", kPath4, "# nodes: 4\n# edges: 3\n# VDS size = 1\na\n",
+     "ok: deleted 1, clusters 1, largest 3\n"},
+    {"empty_graph", "", "", "ok: deleted 0, clusters 0, largest 0\n"},
+    {"comments_and_empty_lines_only", "# nothing\n\n", "# VDS size = 0\n", "ok: deleted 0, clusters 0, largest 0\n"},
+    // Vertices a, b, "b\tx", c, d, e; edges a-b, b\tx-c, c-d, d-e; the
+    // repeated pair and the self-loop are skipped.
+    {"reader_policies", "# comment\n\na  b\r\n b a \nc c\nb\tx c\nc d\nd e\n", "d\n",
+     "ok: deleted 1, clusters 3, largest 2\n"},
+    {"report_with_crlf", kPath4, "# VDS size = 1\r\nd\r\n", "ok: deleted 1, clusters 1, largest 3\n"},
+    {"name_beginning_with_hash", " #x y\ny z\nz w\n", "# VDS size = 1\n#x\n", "ok: deleted 1, clusters 1, largest 3\n"},
+    {"name_ending_in_carriage_return", "a\r b\nb c\nc d\n", "a\r\n", "ok: deleted 1, clusters 1, largest 3\n"},
+    {"deletion_isolates_a_vertex", kPath4, "b\n", "ok: deleted 1, clusters 2, largest 2\n"},
+    {"everything_deleted", kPath4, "a\nb\nc\nd\n", "ok: deleted 4, clusters 0, largest 0\n"},
+    {"five_cycle_untouched", "a b\nb c\nc d\nd e\ne a\n", "# VDS size = 0\n", "ok: deleted 0, clusters 1, largest 5\n"},
+};
+
+void PrintTo(const ValidCase& c, std::ostream* os) { *os << c.name; }
+
+class ValidAnswer : public testing::TestWithParam<ValidCase> {};
+
+TEST_P(ValidAnswer, IsAcceptedWithSummary) {
+  const ValidCase& c = GetParam();
+  Workspace ws;
+  ws.put("graph.txt", c.graph);
+  ws.put("report.txt", c.report);
+  for (const CheckRun& run : {ws.run({"graph.txt", "report.txt"}), ws.run({"graph.txt"}, c.report),
+                              ws.run({"graph.txt", "-"}, c.report)}) {
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, c.summary);
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(CheckTool, ValidAnswer, testing::ValuesIn(kValidCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Wrong answers: exit 1, one line on standard error naming the first
+// offending name or a distance-3 pair with a shortest path, nothing on
+// standard output. The message names the report file, or "standard input".
+
+struct InvalidCase {
+  const char* name;
+  const char* graph;
+  const char* report;
+  const char* message;  // after "twoclub-check: "; REPORT stands for the report's name
+};
+
+// six_cycle: a - f - e - d - c - b - a, lines from a through f first, so the
+//   search from a reaches d through f and e.
+// smallest_far_end: t - y - m, m - x, m - u, u - w; from t both x and u
+//   lie at distance 3, x is found first but u came first in the input.
+// deletion_breaks_cycle: the five cycle a..e without a is the path b..e.
+const InvalidCase kInvalidCases[] = {
+    {"path_not_broken", kPath4, "# VDS size = 0\n", "\"a\" and \"d\" are at distance 3 after the deletion: a - b - c - d"},
+    {"six_cycle", "a f\nf e\ne d\nd c\nc b\nb a\n", "",
+     "\"a\" and \"d\" are at distance 3 after the deletion: a - f - e - d"},
+    {"smallest_far_end", "t y\nu w\nm x\nm u\nm y\n", "",
+     "\"t\" and \"u\" are at distance 3 after the deletion: t - y - m - u"},
+    {"second_component", "x y\ny z\nz x\np q\nq r\nr s\n", "",
+     "\"p\" and \"s\" are at distance 3 after the deletion: p - q - r - s"},
+    {"deletion_breaks_cycle", "a b\nb c\nc d\nd e\ne a\n", "a\n",
+     "\"b\" and \"e\" are at distance 3 after the deletion: b - c - d - e"},
+    {"unknown_name", kPath4, "a\nzz\n", "REPORT:2: \"zz\" is not a vertex of graph.txt"},
+    {"skipped_self_loop_made_no_vertex", "a b\nx x\n", "x\n", "REPORT:1: \"x\" is not a vertex of graph.txt"},
+    {"empty_name_line", kPath4, "a\n\n", "REPORT:2: \"\" is not a vertex of graph.txt"},
+    {"solver_parse_error", kPath4, "Parsing error\n", "REPORT:1: \"Parsing error\" is not a vertex of graph.txt"},
+    {"repeated_name", kPath4, "# VDS size = 3\nb\nc\nb\n", "REPORT:4: \"b\" is deleted twice (first on line 2)"},
+    {"repeated_name_with_crlf", kPath4, "a\na\r\n", "REPORT:2: \"a\" is deleted twice (first on line 1)"},
+    {"first_bad_name_is_reported", kPath4, "d\nd\nq\n", "REPORT:2: \"d\" is deleted twice (first on line 1)"},
+    {"stated_size_disagrees", kPath4, "# VDS size = 2\na\n", "REPORT:1: the report gives VDS size 2 but lists 1 name"},
+};
+
+void PrintTo(const InvalidCase& c, std::ostream* os) { *os << c.name; }
+
+std::string expected_message(const char* message, const std::string& report_name) {
+  std::string text = std::string("twoclub-check: ") + message + "\n";
+  std::size_t at = text.find("REPORT");
+  if (at != std::string::npos) text.replace(at, 6, report_name);
+  return text;
+}
+
+class InvalidAnswer : public testing::TestWithParam<InvalidCase> {};
+
+TEST_P(InvalidAnswer, IsRejectedWithReason) {
+  const InvalidCase& c = GetParam();
+  Workspace ws;
+  ws.put("graph.txt", c.graph);
+  ws.put("report.txt", c.report);
+  CheckRun from_file = ws.run({"graph.txt", "report.txt"});
+  EXPECT_EQ(from_file.status, 1);
+  EXPECT_EQ(from_file.out, "");
+  EXPECT_EQ(from_file.err, expected_message(c.message, "report.txt"));
+  CheckRun from_stdin = ws.run({"graph.txt"}, c.report);
+  EXPECT_EQ(from_stdin.status, 1);
+  EXPECT_EQ(from_stdin.err, expected_message(c.message, "standard input"));
+}
+
+INSTANTIATE_TEST_SUITE_P(CheckTool, InvalidAnswer, testing::ValuesIn(kInvalidCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Malformed graphs: exit 2 with file and line; the solver's reader rejects
+// exactly the same inputs.
+
+struct MalformedCase {
+  const char* name;
+  const char* graph;
+  const char* message;  // after "twoclub-check: graph.txt:"
+};
+
+const MalformedCase kMalformedCases[] = {
+    {"one_name", "a b\nc\n", "2: expected two names separated by spaces, found 1"},
+    {"three_names", "a b\nb c\nc d e\n", "3: expected two names separated by spaces, found 3"},
+    {"tab_between_names", "a\tb\n", "1: expected two names separated by spaces, found 1 (a tab is part of a name)"},
+    {"carriage_return_only", "a b\n\r\n", "2: expected two names separated by spaces, found 0"},
+    {"spaces_only", "a b\n   \n", "2: expected two names separated by spaces, found 0"},
+    {"last_line_without_newline", "a b\nc", "2: expected two names separated by spaces, found 1"},
+    {"after_comments", "# one\n\n# two\nx\n", "4: expected two names separated by spaces, found 1"},
+};
+
+void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name; }
+
+class MalformedGraph : public testing::TestWithParam<MalformedCase> {};
+
+TEST_P(MalformedGraph, StopsWithFileAndLine) {
+  const MalformedCase& c = GetParam();
+  Workspace ws;
+  ws.put("graph.txt", c.graph);
+  ws.put("report.txt", "zz\n");
+  CheckRun run = ws.run({"graph.txt", "report.txt"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, std::string("twoclub-check: graph.txt:") + c.message + "\n");
+
+  RunResult solver = run_solver(c.graph);
+  EXPECT_EQ(solver.status, 1);
+  EXPECT_EQ(solver.out, "Parsing error\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(CheckTool, MalformedGraph, testing::ValuesIn(kMalformedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CheckTool, UnusableFilesStopWithExitTwo) {
+  Workspace ws;
+  ws.put("graph.txt", kPath4);
+  ws.put("report.txt", "a\n");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"missing.txt", "report.txt"}, "twoclub-check: cannot open missing.txt: No such file or directory\n"},
+      {{"graph.txt", "missing.txt"}, "twoclub-check: cannot open missing.txt: No such file or directory\n"},
+      {{".", "report.txt"}, "twoclub-check: cannot read .: Is a directory\n"},
+  };
+  for (const Case& c : cases) {
+    CheckRun run = ws.run(c.args);
+    EXPECT_EQ(run.status, 2) << c.args[0];
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.message);
+  }
+}
+
+TEST(CheckTool, BadCommandLinesExitTwo) {
+  Workspace ws;
+  ws.put("graph.txt", kPath4);
+  ws.put("report.txt", "a\n");
+  const std::vector<std::string> cases[] = {
+      {}, {"graph.txt", "report.txt", "extra"}, {"--bogus", "graph.txt"}, {"graph.txt", "report.txt", "--dot"}};
+  for (const auto& args : cases) {
+    CheckRun run = ws.run(args);
+    EXPECT_EQ(run.status, 2) << testing::PrintToString(args);
+    EXPECT_NE(run.err, "") << testing::PrintToString(args);
+  }
+  CheckRun help = ws.run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--clusters"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------
+// --clusters
+
+//   y - x - z - t - s - r      deleting z leaves {y x}, {t s r}, {b a}, {w}
+//          /|
+//         w  b - a
+const char kStarOfPieces[] = "y x\nx z\nz t\nt s\ns r\nz b\nb a\nz w\n";
+
+TEST(CheckTool, ClustersLargestFirstThenByFirstVertexInInputOrder) {
+  Workspace ws;
+  ws.put("graph.txt", kStarOfPieces);
+  ws.put("report.txt", "z\n");
+  CheckRun run = ws.run({"graph.txt", "report.txt", "--clusters", "clusters.txt"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "ok: deleted 1, clusters 4, largest 3\n");
+  EXPECT_EQ(ws.get("clusters.txt"), "t s r\ny x\nb a\nw\n");
+}
+
+TEST(CheckTool, OutputReplacesAnOldFileWithOrdinaryPermissions) {
+  Workspace ws;
+  ws.put("graph.txt", kPath4);
+  ws.put("report.txt", "a\n");
+  ws.put("clusters.txt", "old content that is longer than the new\n");
+  CheckRun run = ws.run({"graph.txt", "report.txt", "--clusters", "clusters.txt"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ws.get("clusters.txt"), "b c d\n");
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  struct stat info {};
+  ASSERT_EQ(::stat(ws.path("clusters.txt").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+  EXPECT_EQ(ws.listing(), (std::vector<std::string>{"clusters.txt", "graph.txt", "report.txt"}));
+}
+
+// ---------------------------------------------------------------------------
+// --dot
+
+// What a drawing says about each vertex and edge, read back from its text.
+struct Drawing {
+  std::map<std::string, std::string> fill;        // label -> fill colour of its cluster or its own
+  std::map<std::string, int> cluster;             // label -> cluster subgraph number, absent when outside
+  std::map<std::string, std::string> node_attrs;  // label -> its attribute list
+  std::map<std::string, std::string> label_of;    // node id -> label
+  std::vector<std::pair<std::string, std::string>> edges;  // (node id, node id) in order
+  std::vector<std::string> edge_attrs;                     // attribute list of each edge, "" when none
+};
+
+Drawing read_drawing(const std::string& text) {
+  Drawing d;
+  std::istringstream in(text);
+  std::string line;
+  int current = -1;
+  std::string cluster_fill;
+  const std::regex subgraph(R"re(^\s*subgraph cluster_(\d+) \{$)re");
+  const std::regex fill(R"re(^\s*node \[fillcolor="([^"]*)"\];$)re");
+  const std::regex vertex(R"re(^\s*(v\d+) \[label="([^"]*)"(.*)\];$)re");
+  const std::regex edge(R"re(^\s*(v\d+) -- (v\d+)( \[.*\])?;$)re");
+  const std::regex own_fill(R"re(fillcolor="([^"]*)")re");
+  std::smatch m;
+  while (std::getline(in, line)) {
+    if (std::regex_match(line, m, subgraph)) {
+      current = std::stoi(m[1]);
+    } else if (std::regex_match(line, m, fill)) {
+      cluster_fill = m[1];
+    } else if (std::regex_match(line, m, vertex)) {
+      std::string label = m[2], attrs = m[3];
+      d.label_of[m[1]] = label;
+      d.node_attrs[label] = attrs;
+      std::smatch f;
+      if (current >= 0) {
+        d.cluster[label] = current;
+        d.fill[label] = cluster_fill;
+      } else if (std::regex_search(attrs, f, own_fill)) {
+        d.fill[label] = f[1];
+      }
+    } else if (std::regex_match(line, m, edge)) {
+      d.edges.emplace_back(m[1], m[2]);
+      d.edge_attrs.push_back(m[3]);
+    } else if (line == "  }") {
+      current = -1;
+    }
+  }
+  return d;
+}
+
+TEST(CheckTool, DotColoursClustersAndGreysDeletedVertices) {
+  Workspace ws;
+  ws.put("graph.txt", kStarOfPieces);
+  ws.put("report.txt", "z\n");
+  CheckRun run = ws.run({"graph.txt", "report.txt", "--dot", "answer.dot"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string text = ws.get("answer.dot");
+  EXPECT_EQ(text.rfind("graph twoclub {\n", 0), 0u) << text;
+  Drawing d = read_drawing(text);
+
+  // Vertices of one cluster share a subgraph and a colour; different
+  // clusters differ in both; the deleted vertex is in none of them.
+  const std::vector<std::vector<std::string>> clusters = {{"t", "s", "r"}, {"y", "x"}, {"b", "a"}, {"w"}};
+  std::set<std::string> colours;
+  std::set<int> subgraphs;
+  for (const auto& members : clusters) {
+    for (const std::string& v : members) {
+      ASSERT_TRUE(d.cluster.count(v)) << v << "\n" << text;
+      EXPECT_EQ(d.cluster[v], d.cluster[members[0]]) << v;
+      EXPECT_EQ(d.fill[v], d.fill[members[0]]) << v;
+    }
+    subgraphs.insert(d.cluster[members[0]]);
+    colours.insert(d.fill[members[0]]);
+  }
+  EXPECT_EQ(subgraphs.size(), clusters.size());
+  EXPECT_EQ(colours.size(), clusters.size());
+
+  ASSERT_TRUE(d.node_attrs.count("z")) << text;
+  EXPECT_FALSE(d.cluster.count("z"));
+  EXPECT_NE(d.node_attrs["z"].find("style=\"filled,dashed\""), std::string::npos) << d.node_attrs["z"];
+  EXPECT_EQ(d.fill["z"], "#dddddd");
+  EXPECT_FALSE(colours.count("#dddddd"));
+
+  // Every input edge once, in input order; faint exactly when it touches z.
+  const std::vector<std::pair<std::string, std::string>> input = {{"y", "x"}, {"x", "z"}, {"z", "t"}, {"t", "s"},
+                                                                   {"s", "r"}, {"z", "b"}, {"b", "a"}, {"z", "w"}};
+  ASSERT_EQ(d.edges.size(), input.size()) << text;
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    EXPECT_EQ(d.label_of[d.edges[i].first], input[i].first);
+    EXPECT_EQ(d.label_of[d.edges[i].second], input[i].second);
+    bool touches_deleted = input[i].first == "z" || input[i].second == "z";
+    EXPECT_EQ(d.edge_attrs[i].find("dashed") != std::string::npos, touches_deleted) << i << d.edge_attrs[i];
+  }
+}
+
+TEST(CheckTool, DotGivesEachOfManyClustersItsOwnColour) {
+  // Twenty disjoint edges: more clusters than any fixed palette.
+  std::string graph;
+  for (int i = 0; i < 20; ++i) graph += "a" + std::to_string(i) + " b" + std::to_string(i) + "\n";
+  Workspace ws;
+  ws.put("graph.txt", graph);
+  ws.put("report.txt", "");
+  CheckRun run = ws.run({"graph.txt", "report.txt", "--dot", "answer.dot"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  Drawing d = read_drawing(ws.get("answer.dot"));
+  std::set<std::string> colours;
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(d.fill["a" + std::to_string(i)], d.fill["b" + std::to_string(i)]);
+    colours.insert(d.fill["a" + std::to_string(i)]);
+  }
+  EXPECT_EQ(colours.size(), 20u);
+}
+
+// True when Graphviz's dot is on the PATH.
+bool have_dot() { return std::system("command -v dot >/dev/null 2>&1") == 0; }
+
+TEST(CheckTool, GraphvizAcceptsTheDrawingOfAwkwardNames) {
+  if (!have_dot()) GTEST_SKIP() << "dot not installed";
+  // Names with a quote, a backslash (also last), an ampersand entity, a
+  // tab, UTF-8 and a byte that is not UTF-8; twenty more clusters on top.
+  std::string graph = "say\"hi back\\slash\nback\\slash end\\\nend\\ a&amp;b\na&amp;b t\tab\n"
+                      "t\tab \xc3\xa9t\xc3\xa9\n\xc3\xa9t\xc3\xa9 raw\xff\n";
+  for (int i = 0; i < 20; ++i) graph += "p" + std::to_string(i) + " q" + std::to_string(i) + "\n";
+  Workspace ws;
+  ws.put("graph.txt", graph);
+  ws.put("report.txt", "end\\\n\xc3\xa9t\xc3\xa9\n");
+  CheckRun run = ws.run({"graph.txt", "report.txt", "--dot", "answer.dot"});
+  ASSERT_EQ(run.status, 0) << run.err;
+
+  const std::string command = "cd '" + ws.path("").string() + "' && dot -Tsvg answer.dot -o answer.svg 2>dot.err";
+  ASSERT_EQ(std::system(command.c_str()), 0) << ws.get("dot.err");
+  EXPECT_EQ(ws.get("dot.err"), "");
+  const std::string svg = ws.get("answer.svg");
+  for (const char* shown : {"say&quot;hi", "back\\slash", "end\\", "a&amp;amp;b", "\xc3\xa9t\xc3\xa9", "raw\xc3\xbf"})
+    EXPECT_NE(svg.find(std::string(">") + shown + "<"), std::string::npos) << shown << "\n" << svg;
+}
+
+// ---------------------------------------------------------------------------
+// No half-written output: a run that fails leaves no output file and no
+// temporary file behind, and an older file of the same name untouched.
+
+struct FailingRun {
+  const char* name;
+  const char* graph;
+  const char* report;
+  const char* dot;  // the --dot path
+  int status;
+};
+
+const FailingRun kFailingRuns[] = {
+    {"invalid_answer", kPath4, "", "answer.dot", 1},
+    {"unknown_name", kPath4, "zz\n", "answer.dot", 1},
+    {"malformed_graph", "a b\nc\n", "", "answer.dot", 2},
+    {"second_output_unwritable", kPath4, "a\n", "no-such-dir/answer.dot", 2},
+};
+
+void PrintTo(const FailingRun& c, std::ostream* os) { *os << c.name; }
+
+class FailedRun : public testing::TestWithParam<FailingRun> {};
+
+TEST_P(FailedRun, WritesNoOutput) {
+  const FailingRun& c = GetParam();
+  Workspace ws;
+  ws.put("graph.txt", c.graph);
+  ws.put("report.txt", c.report);
+  ws.put("old.txt", "earlier clusters\n");
+  for (const char* clusters : {"clusters.txt", "old.txt"}) {
+    CheckRun run = ws.run({"graph.txt", "report.txt", "--clusters", clusters, "--dot", c.dot});
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(ws.listing(), (std::vector<std::string>{"graph.txt", "old.txt", "report.txt"}));
+    EXPECT_EQ(ws.get("old.txt"), "earlier clusters\n");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(CheckTool, FailedRun, testing::ValuesIn(kFailingRuns),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CheckTool, UnwritableOutputIsNamed) {
+  Workspace ws;
+  ws.put("graph.txt", kPath4);
+  ws.put("report.txt", "a\n");
+  CheckRun run = ws.run({"graph.txt", "report.txt", "--clusters", "no-such-dir/c.txt"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "twoclub-check: cannot write no-such-dir/c.txt: No such file or directory\n");
+}
+
+// ---------------------------------------------------------------------------
+// Against an independent reference: on seeded random graphs and random
+// deletion sets, the verdict matches the exhaustive 2-club test, and a valid
+// set's summary matches clusters counted here.
+
+// Number of clusters and size of the largest among the vertices that have an
+// edge and are not deleted.
+std::pair<int, int> count_clusters(const SmallGraph& g, const std::vector<bool>& deleted) {
+  std::vector<int> parent(g.n);
+  for (int v = 0; v < g.n; ++v) parent[v] = v;
+  auto root = [&](int v) {
+    while (parent[v] != v) v = parent[v] = parent[parent[v]];
+    return v;
+  };
+  std::vector<bool> present(g.n, false);
+  for (auto [u, v] : g.edges) {
+    present[u] = present[v] = true;
+    if (!deleted[u] && !deleted[v]) parent[root(u)] = root(v);
+  }
+  std::map<int, int> sizes;
+  for (int v = 0; v < g.n; ++v)
+    if (present[v] && !deleted[v]) ++sizes[root(v)];
+  int largest = 0;
+  for (auto [r, size] : sizes) largest = std::max(largest, size);
+  return {static_cast<int>(sizes.size()), largest};
+}
+
+TEST(CheckTool, VerdictMatchesExhaustiveCheckOnRandomGraphs) {
+  Workspace ws;
+  int valid = 0, invalid = 0;
+  for (std::uint32_t seed = 0; seed < 60; ++seed) {
+    SmallGraph g = random_small_graph(seed, 6 + static_cast<int>(seed % 7), static_cast<int>(seed % 5));
+    ws.put("graph.txt", g.edge_list());
+    std::vector<int> present;
+    for (int v = 0; v < g.n; ++v)
+      if (std::any_of(g.edges.begin(), g.edges.end(), [v](auto e) { return e.first == v || e.second == v; }))
+        present.push_back(v);
+    std::mt19937 random(seed);
+    for (int trial = 0; trial < 3; ++trial) {
+      std::vector<bool> deleted(g.n, false);
+      std::string report;
+      for (int v : present) {
+        if (random() % 4 != 0) continue;
+        deleted[v] = true;
+        report += "v" + std::to_string(v) + "\n";
+      }
+      ws.put("report.txt", report);
+      CheckRun run = ws.run({"graph.txt", "report.txt"});
+      const std::string label = "seed " + std::to_string(seed) + "\n" + g.edge_list() + "deleted:\n" + report;
+      if (is_two_club_cluster(g, deleted)) {
+        ++valid;
+        auto [clusters, largest] = count_clusters(g, deleted);
+        int count = static_cast<int>(std::count(deleted.begin(), deleted.end(), true));
+        EXPECT_EQ(run.status, 0) << label << run.err;
+        EXPECT_EQ(run.out, "ok: deleted " + std::to_string(count) + ", clusters " + std::to_string(clusters) +
+                               ", largest " + std::to_string(largest) + "\n")
+            << label;
+      } else {
+        ++invalid;
+        EXPECT_EQ(run.status, 1) << label << run.out;
+        EXPECT_NE(run.err.find("are at distance 3"), std::string::npos) << label << run.err;
+      }
+      if (HasFailure()) return;
+    }
+  }
+  EXPECT_GT(valid, 0);
+  EXPECT_GT(invalid, 0);
+}
+
+// The solver's answers on the shipped examples pass the check.
+TEST(CheckTool, AcceptsTheSolverAnswersOnTheExamples) {
+  for (const char* example : {"karate.txt", "path4.txt"}) {
+    const std::string graph = read_file(fs::path(TWOCLUB_EXAMPLES) / example);
+    RunResult solved = run_solver(graph);
+    ASSERT_EQ(solved.status, 0) << example;
+    const std::string names = deleted_names(solved.out);
+    const auto count = std::count(names.begin(), names.end(), '\n');
+    Workspace ws;
+    ws.put("graph.txt", graph);
+    CheckRun run = ws.run({"graph.txt"}, solved.out);
+    EXPECT_EQ(run.status, 0) << example << "\n" << run.err;
+    EXPECT_EQ(run.out.rfind("ok: deleted " + std::to_string(count) + ", ", 0), 0u) << example << "\n" << run.out;
+  }
+}
+
+}  // namespace

@@ -1,9 +1,12 @@
 // The solver's printed answer on seeded random graphs of varied shape must
 // be a valid deletion set of the smallest size an exhaustive search finds.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -11,6 +14,20 @@
 #include "support/run_solver.hpp"
 
 namespace {
+
+#ifdef TWOCLUB_CHECK_BINARY
+// The companion checker's exit status on `report` as the answer for `g`.
+int checker_status(const SmallGraph& g, const std::string& report) {
+  char path[] = "/tmp/twoclub-graph-XXXXXX";
+  int fd = mkstemp(path);
+  if (fd < 0) return -1;
+  close(fd);
+  std::ofstream(path, std::ios::binary) << g.edge_list();
+  int status = run_binary(TWOCLUB_CHECK_BINARY, report, std::string("'") + path + "'").status;
+  std::remove(path);
+  return status;
+}
+#endif
 
 struct Shape {
   const char* name;
@@ -45,6 +62,9 @@ void check_one(const SmallGraph& g, const std::string& label) {
   EXPECT_EQ(count, min_deletion_size(g)) << label << "\n" << g.edge_list() << run.out;
   EXPECT_NE(run.out.find("# VDS size = " + std::to_string(count) + "\n"), std::string::npos)
       << label << "\n" << run.out;
+#ifdef TWOCLUB_CHECK_BINARY
+  EXPECT_EQ(checker_status(g, run.out), 0) << label << "\n" << g.edge_list() << run.out;
+#endif
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,6 +89,8 @@ struct DimacsCase {
   const char* expected;
 };
 
+void PrintTo(const DimacsCase& c, std::ostream* os) { *os << c.name; }
+
 const DimacsCase kDimacsCases[] = {
     {"heavy_smaller_id", "x y\n", {{"x", 2}}, {}, "0_x\t0_y\n1_x\t0_y\n"},
     {"heavy_larger_id", "x y\n", {{"y", 2}}, {}, "0_x\t0_y\n0_x\t1_y\n"},
@@ -150,6 +153,8 @@ struct AnswerCase {
   long long expected;
 };
 
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+
 const AnswerCase kAnswerCases[] = {
     {"plain", "2-club:\t12\n", 12},
     {"text_around", "size 2-club:\t17 found\n", 17},
@@ -187,6 +192,8 @@ struct MissingAnswerCase {
   const char* name;
   std::optional<std::string> reply;  // absent: the script writes no file
 };
+
+void PrintTo(const MissingAnswerCase& c, std::ostream* os) { *os << c.name; }
 
 const MissingAnswerCase kMissingAnswerCases[] = {
     {"blank_for_tab", "2-club: 5\n"},

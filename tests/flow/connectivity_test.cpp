@@ -10,6 +10,7 @@
 #include <map>
 #include <random>
 #include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,8 @@ struct ConnCase {
   std::map<std::string, long> weights;
   long expected;
 };
+
+void PrintTo(const ConnCase& c, std::ostream* os) { *os << c.name; }
 
 //   k4:        every pair adjacent, 4 - 1 = 3
 //   path:      a - b - c, b cuts

@@ -10,6 +10,7 @@
 #include <climits>
 #include <queue>
 #include <random>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,12 +64,19 @@ void expect_valid_flow(Net& net, int s, int t) {
 // ---------------------------------------------------------------------------
 // Small networks. Node 0 is the source, node 1 the sink.
 
+// Nodes 0 s, 1 t, 2 a, 3 b, 4 c, 5 d. Arc 2 is a->b, the arc the second
+// augmenting path has to push back along.
+const std::vector<Arc> kCancelArcs = {{0, 2, 1}, {0, 4, 1}, {2, 3, 1}, {2, 5, 1},
+                                      {4, 3, 1}, {3, 1, 1}, {5, 1, 1}};
+
 struct FlowCase {
   const char* name;
   int nodes;
   std::vector<Arc> arcs;
   long expected;
 };
+
+void PrintTo(const FlowCase& c, std::ostream* os) { *os << c.name; }
 
 //   unreachable:  s -3-> x     y -2-> t
 //   single:       s -5-> t
@@ -81,8 +89,7 @@ const FlowCase kFlowCases[] = {
     {"single", 2, {{0, 1, 5}}, 5},
     {"two_paths", 4, {{0, 2, 3}, {2, 1, 2}, {0, 3, 4}, {3, 1, 4}}, 6},
     {"fan_in", 3, {{0, 2, 4}, {2, 1, 2}, {2, 1, 3}}, 4},
-    // nodes: 0 s, 1 t, 2 a, 3 b, 4 c, 5 d
-    {"cancel", 6, {{0, 2, 1}, {0, 4, 1}, {2, 3, 1}, {2, 5, 1}, {4, 3, 1}, {3, 1, 1}, {5, 1, 1}}, 2},
+    {"cancel", 6, kCancelArcs, 2},
     {"zero_arcs", 3, {{0, 2, 0}, {2, 1, 7}, {0, 1, 0}}, 0},
     {"parallel", 3, {{0, 2, 2}, {0, 2, 3}, {2, 1, 10}}, 5},
 };
@@ -121,8 +128,7 @@ TEST(MaxFlow, SingleArcMovesItsCapacityToTheReverse) {
 }
 
 TEST(MaxFlow, SecondPathCancelsFlowOnTheSharedArc) {
-  // 0 s, 1 t, 2 a, 3 b, 4 c, 5 d; arc 2 is a->b.
-  Net net(6, kFlowCases[4].arcs);
+  Net net(6, kCancelArcs);
   ASSERT_EQ(compute_max_flow(net.F, net.node[0], net.node[1]), 2);
   EXPECT_EQ(net.arc[2]->cap, 1);
   EXPECT_EQ(net.arc[2]->rev->cap, 0);
@@ -130,7 +136,7 @@ TEST(MaxFlow, SecondPathCancelsFlowOnTheSharedArc) {
 
 TEST(Bfs, FindsTheFirstShortestPathInListOrder) {
   // 0 s, 1 t, 2 a, 3 b, 4 c, 5 d, 6 unreachable
-  Net net(7, kFlowCases[4].arcs);
+  Net net(7, kCancelArcs);
   bfs(net.F, net.node[0], net.node[1]);
   // s->a->b->t: a is tried before c at s, b before d at a.
   EXPECT_EQ(net.node[1]->parent, net.arc[5]);
@@ -273,6 +279,8 @@ struct DeathCase {
   int nodes;
   std::vector<Arc> arcs;
 };
+
+void PrintTo(const DeathCase& c, std::ostream* os) { *os << c.name; }
 
 // Each network breaks one premise of the end checks: an arc into s, an arc
 // out of t.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,6 +76,8 @@ struct SingleCase {
   long long k;
   bool deletes;  // v goes into the deletion set
 };
+
+void PrintTo(const SingleCase& c, std::ostream* os) { *os << c.name; }
 
 const SingleCase kSingleCases[] = {
     // Layers 2, 2, 2 and flow 2.

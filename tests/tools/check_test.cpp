@@ -485,6 +485,7 @@ const FailingRun kFailingRuns[] = {
     {"unknown_name", kPath4, "zz\n", "answer.dot", 1},
     {"malformed_graph", "a b\nc\n", "", "answer.dot", 2},
     {"second_output_unwritable", kPath4, "a\n", "no-such-dir/answer.dot", 2},
+    {"second_output_is_a_directory", kPath4, "a\n", ".", 2},
 };
 
 void PrintTo(const FailingRun& c, std::ostream* os) { *os << c.name; }

@@ -14,6 +14,7 @@
 // or nothing when every cluster has diameter at most 2. u is the smallest
 // vertex id with a vertex at distance 3, w the smallest id at distance 3
 // from u, and the inner vertices follow the breadth-first search from u
-// with neighbours in edge-line order. Costs one search to depth 2 per vertex.
+// with neighbours in edge-line order. Costs one search to depth 2 per vertex,
+// in all about the sum of the squared degrees.
 std::optional<std::vector<int>> find_distance3_path(const EdgeGraph& g, const std::vector<bool>& deleted,
                                                     const Clustering& clusters);

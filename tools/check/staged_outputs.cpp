@@ -43,6 +43,11 @@ StagedOutputs::~StagedOutputs() {
 }
 
 void StagedOutputs::stage(const std::string& path, std::string_view content) {
+  // A directory in the way would only fail at the rename, after other
+  // outputs may already be in place.
+  struct stat existing {};
+  if (::stat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
+    throw InputError("cannot write " + path + ": " + std::strerror(EISDIR));
   std::string temporary = temporary_template(path);
   int fd = ::mkstemp(temporary.data());
   if (fd < 0) throw InputError("cannot write " + path + ": " + std::strerror(errno));

@@ -271,6 +271,7 @@ TEST(CheckTool, UnusableFilesStopWithExitTwo) {
       {{"missing.txt", "report.txt"}, "twoclub-check: cannot open missing.txt: No such file or directory\n"},
       {{"graph.txt", "missing.txt"}, "twoclub-check: cannot open missing.txt: No such file or directory\n"},
       {{".", "report.txt"}, "twoclub-check: cannot read .: Is a directory\n"},
+      {{"-"}, "twoclub-check: the graph and the report cannot both come from standard input\n"},
   };
   for (const Case& c : cases) {
     CheckRun run = ws.run(c.args);
@@ -278,6 +279,21 @@ TEST(CheckTool, UnusableFilesStopWithExitTwo) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, c.message);
   }
+}
+
+TEST(CheckTool, GraphFromStandardInput) {
+  Workspace ws;
+  ws.put("report.txt", "a\n");
+  CheckRun valid = ws.run({"-", "report.txt"}, kPath4);
+  EXPECT_EQ(valid.status, 0) << valid.err;
+  EXPECT_EQ(valid.out, "ok: deleted 1, clusters 1, largest 3\n");
+  CheckRun malformed = ws.run({"-", "report.txt"}, "a b\nc\n");
+  EXPECT_EQ(malformed.status, 2);
+  EXPECT_EQ(malformed.err, "twoclub-check: standard input:2: expected two names separated by spaces, found 1\n");
+  ws.put("report.txt", "zz\n");
+  CheckRun unknown = ws.run({"-", "report.txt"}, kPath4);
+  EXPECT_EQ(unknown.status, 1);
+  EXPECT_EQ(unknown.err, "twoclub-check: report.txt:1: \"zz\" is not a vertex of standard input\n");
 }
 
 TEST(CheckTool, BadCommandLinesExitTwo) {

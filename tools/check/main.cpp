@@ -31,7 +31,7 @@ constexpr int kBadInput = 2;    // input, file or command line unusable
 constexpr const char* kProgram = "twoclub-check";
 
 struct Options {
-  std::string graph_path;     // edge list the solver read
+  std::string graph_path;     // edge list the solver read; "-" is the standard input
   std::string report_path;    // solver output; "-" is the standard input
   std::string clusters_path;  // empty when not asked for
   std::string dot_path;       // empty when not asked for
@@ -44,11 +44,14 @@ std::string path_text(const std::vector<int>& path, const EdgeGraph& g) {
 }
 
 int run(const Options& options) {
-  const std::string report_source = options.report_path == "-" ? kStandardInputName : options.report_path;
-  EdgeGraph g = parse_edge_list(read_whole_file(options.graph_path), options.graph_path);
+  auto source = [](const std::string& path) { return path == "-" ? std::string(kStandardInputName) : path; };
+  if (options.graph_path == "-" && options.report_path == "-")
+    throw InputError("the graph and the report cannot both come from standard input");
+  const std::string graph_source = source(options.graph_path);
+  EdgeGraph g = parse_edge_list(read_whole_file(options.graph_path), graph_source);
   Report report = parse_report(read_whole_file(options.report_path));
 
-  DeletionSet deletion = resolve_deletion_set(g, report, report_source, options.graph_path);
+  DeletionSet deletion = resolve_deletion_set(g, report, source(options.report_path), graph_source);
   if (!deletion.failure.empty()) {
     std::cerr << kProgram << ": " << deletion.failure << "\n";
     return kInvalid;
@@ -78,7 +81,7 @@ int main(int argc, char** argv) {
   options.report_path = "-";
   CLI::App app{"Checks that a twoclub answer leaves only 2-clubs, and writes its clusters or a drawing.\n"
                "Exit status: 0 valid, 1 invalid answer, 2 bad input or usage."};
-  app.add_option("GRAPH", options.graph_path, "edge list given to the solver")->required();
+  app.add_option("GRAPH", options.graph_path, "edge list given to the solver (- for standard input)")->required();
   app.add_option("REPORT", options.report_path, "solver output (standard input when omitted or -)");
   app.add_option("--clusters", options.clusters_path, "write the clusters, one per line, largest first")
       ->type_name("FILE");

@@ -50,7 +50,6 @@ std::string long_path(int n) {
   return text;
 }
 
-
 struct PurgeCase {
   const char* name;
   const char* input;
@@ -74,7 +73,6 @@ const PurgeCase kPurgeCases[] = {
     {"club_then_path", "x y\ny z\na b\nb c\nc d\n", true, "a-b b-c c-d"},
     {"two_clubs_one_path", "x y\na b\nb c\nc d\nt u\nu w\nw t\n", true, "a-b b-c c-d"},
 };
-
 
 }  // namespace
 

@@ -32,7 +32,6 @@ bool induced(TestGraph& T, const std::string& w, const std::vector<std::string>&
   return result;
 }
 
-
 //   path     w - u - z - x
 //   chord    w - u - z - x, u - x
 //   common   w - u - z - x, w - p - x
@@ -71,7 +70,6 @@ const SafetyCase kSafetyCases[] = {
     // Permanence elsewhere on the path does not matter.
     {"permanent_inner", kCommon, {"u"}, {"w", "x"}, 2, false},
 };
-
 
 }  // namespace
 

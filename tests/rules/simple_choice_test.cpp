@@ -26,7 +26,6 @@ bool simple_pass(TestGraph& T, long long& k) {
   return result;
 }
 
-
 struct SimpleCase {
   const char* name;
   const char* input;
@@ -54,7 +53,6 @@ const SimpleCase kSimpleCases[] = {
     // No two vertices at distance 3: nothing to force.
     {"four_cycle_all_permanent", "a b\nb c\nc d\nd a\n", {"a", "b", "c", "d"}, {}},
 };
-
 
 }  // namespace
 

@@ -59,7 +59,6 @@ bool twin_pass(TestGraph& T) {
   return result;
 }
 
-
 // Fixtures (G.V order is the order of first appearance):
 //
 //   edge      a - b                    triangle  a - b, b - c, a - c
@@ -91,7 +90,6 @@ const TwinCase kTwinCases[] = {
     {"path_of_three", "a b\nb c\n", true, "", "a:2 b:3 c:1", "a>b c>a"},
     {"path_of_four", "a b\nb c\nc d\n", false, "a-b b-c c-d", "a:1 b:1 c:1 d:1", ""},
 };
-
 
 }  // namespace
 

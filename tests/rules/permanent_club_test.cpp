@@ -118,6 +118,30 @@ TEST(PermanentClub, RejectedVerticesLeaveEverythingAsItWas) {
   }
 }
 
+TEST(PermanentClub, SafetyIsJudgedWithTheCurrentBudget) {
+  // Five-cycle v - w - u - z - x - v with the leaf c on v, a common
+  // neighbour p of w and x, and a leaf t on z so that {w, u, z, x, p, t}
+  // is no club. Deleting p alone separates w and x by the induced path
+  // w - u - z - x: that matters only when the budget exceeds p's weight.
+  const char* input = "v w\nw u\nu z\nz x\nx v\nv c\nw p\np x\nz t\n";
+  {
+    TestGraph T(input);
+    long long k = 1;
+    const std::string edges = live_edges(T);
+    EXPECT_TRUE(single(T, k, "v"));
+    EXPECT_EQ(permanent(T), (Names{"c"}));
+    EXPECT_EQ(live_edges(T), edges);
+    EXPECT_EQ(k, 1);
+  }
+  {
+    TestGraph T(input);
+    long long k = 2;
+    State before = state(T, k);
+    EXPECT_FALSE(single(T, k, "v"));
+    EXPECT_EQ(state(T, k), before);
+  }
+}
+
 TEST(PermanentClub, StarCentreMakesEveryLeafAClubOfItsOwn) {
   TestGraph T("v l1\nv l2\nv l3\n");
   long long k = 2;

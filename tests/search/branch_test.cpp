@@ -206,6 +206,19 @@ TEST(VdsBranch, TwoPathsAreSplitAndSolved) {
   EXPECT_EQ(names, (std::vector<std::string>{"a", "e"}));
 }
 
+TEST(VdsBranch, SplitSolvesTheSmallerComponentFirst) {
+  // A path of six listed before a path of four. The path of four is solved
+  // first (bound 1, a deleted); the path of six gets the remaining 1: the
+  // branches on p1 and p2 fail one level down, the branch on p3 succeeds.
+  TestGraph T("p1 p2\np2 p3\np3 p4\np4 p5\np5 p6\na b\nb c\nc d\n");
+  EXPECT_TRUE(vds_branch(T.G, 2));
+  EXPECT_EQ(TestGraph::names(T.G.VDS.S), (std::vector<std::string>{"a", "p3"}));
+  EXPECT_EQ(T.G.cuts, 1u);
+  // Root; 2 for the path of four; 1 + 3 for the path of six.
+  EXPECT_EQ(T.G.steps, 7u);
+  EXPECT_TRUE(T.G.V.empty());
+}
+
 TEST(VdsBranchSplit, LastComponentGetsOnlyWhatIsLeft) {
   TestGraph T(kTwoPaths4);
   ASSERT_EQ(label_components(T.G), 2u);

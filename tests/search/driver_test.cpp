@@ -130,6 +130,19 @@ TEST_F(Driver, EmptyGraphWithDefaultRules) {
             "# cuts: 0\n");
 }
 
+TEST_F(Driver, FewerThanThreeVerticesRunNoRule) {
+  // The initial budget is 0, so the purge never removes the edge.
+  EXPECT_EQ(run_driver("a b\n"),
+            "# graph optimized\n"
+            "# n: 2 -> 2 (100 %)\n"
+            "# m: 1 -> 1 (100 %)\n"
+            "# permanent: 0 (0 %)\n"
+            "# initial lower bound k = 0\n"
+            "# VDS size = 0\n"
+            "# recursive steps: 1\n"
+            "# cuts: 0\n");
+}
+
 TEST_F(Driver, PathWithDefaultRulesIsSolvedByTheReductions) {
   // The permanent club rule deletes a and empties the graph before the search.
   EXPECT_EQ(run_driver("a b\nb c\nc d\n"),

@@ -94,6 +94,17 @@ TEST_F(FourVertices, UnchangedOrPositiveToPositiveKeepsTheList) {
   expect_indices(G);
 }
 
+using VertChangeDegDeathTest = FourVertices;
+
+TEST_F(VertChangeDegDeathTest, StaleIndexIsCaught) {
+  EXPECT_DEATH(
+      {
+        at(1)->iterV = 2;
+        vert_change_deg(G, at(1), 0);
+      },
+      "G\\.V\\[idx\\] == v");
+}
+
 // ---------------------------------------------------------------------------
 // Edge construction and flip
 

@@ -226,4 +226,61 @@ TEST(Grouping, UndoRestoresTheGroupNewestFirst) {
   expect_consistent(T);
 }
 
+
+// ---------------------------------------------------------------------------
+// Misuse stops the program with the failed condition as its message.
+
+using EdgeDeletionDeathTest = ::testing::Test;
+
+TEST_F(EdgeDeletionDeathTest, StalePositionsAndOutOfOrderRestoresAreCaught) {
+  // Path a-b-c-d; edge ids 0, 1, 2.
+  const char* path = "a b\nb c\nc d\n";
+  EXPECT_DEATH(
+      {
+        TestGraph T(path);
+        Edge* bc = &T.store.edges[1];
+        bc->pos[0] = 0;  // b's slot 0 holds the edge to a
+        delete_edge(T.G, bc);
+      },
+      "a->edges\\[e->pos\\[0\\]\\]\\.first == b");
+  EXPECT_DEATH(
+      {
+        TestGraph T(path);
+        Edge* bc = &T.store.edges[1];
+        bc->pos[1] = 1;  // c's slot 1 holds the edge to d
+        delete_edge(T.G, bc);
+      },
+      "b->edges\\[e->pos\\[1\\]\\]\\.first == a");
+  EXPECT_DEATH(
+      {
+        TestGraph T(path);
+        Edge* ab = &T.store.edges[0];
+        ab->iterE = 2;
+        delete_edge(T.G, ab);
+      },
+      "G\\.E\\[e->iterE\\] == e");
+  EXPECT_DEATH(
+      {
+        TestGraph T(path);
+        uncover_edge(T.G, &T.store.edges[0]);  // live
+      },
+      "e->covered == true");
+  EXPECT_DEATH(
+      {
+        TestGraph T(path);
+        delete_edge(T.G, &T.store.edges[0]);
+        delete_edge(T.G, &T.store.edges[1]);
+        uncover_edge(T.G, &T.store.edges[0]);  // b's top is b-c
+      },
+      "idx == v->covered\\.size\\(\\) - 1");
+  EXPECT_DEATH(
+      {
+        TestGraph T(path);
+        graph_snapshot s = create_snapshot(T.G);
+        T.G.VDS.S.push_back(T.v("a"));  // without the flag
+        restore_snapshot(T.G, s);
+      },
+      "G\\.VDS\\.S\\[i\\]->cstr_in_sol");
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "bounds/cut_bound.hpp"
 #include "bounds/disjoint_bound.hpp"
+#include "support/brute_force.hpp"
 #include "support/test_graph.hpp"
 #include "undo/constraints.hpp"
 
@@ -183,6 +184,26 @@ TEST(CutBound, IsZeroAndChangesNothing) {
     EXPECT_EQ(T.G.V, V);
     EXPECT_EQ(T.G.E, E);
     expect_bound_scratch_clean(T);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// On small random graphs the packing never exceeds the size of a smallest
+// deletion set, and it is positive exactly when some deletion is needed.
+TEST(DisjointBoundValue, NeverExceedsTheOptimum) {
+  for (int kind = 0; kind < 5; ++kind) {
+    for (std::uint32_t seed = 1; seed <= 16; ++seed) {
+      SmallGraph g = random_small_graph(seed * 17 + kind, 8 + seed % 5, kind);
+      TestGraph T(g.edge_list());
+      long long bound = disjoint_bound(T.G);
+      int optimum = min_deletion_size(g);
+      EXPECT_LE(bound, optimum) << g.edge_list();
+      EXPECT_EQ(bound > 0, optimum > 0) << g.edge_list();
+      expect_bound_scratch_clean(T);
+    }
   }
 }
 

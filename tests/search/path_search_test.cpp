@@ -3,11 +3,14 @@
 // far deeper than any call stack.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "search/path_search.hpp"
+#include "support/brute_force.hpp"
 #include "support/test_graph.hpp"
 #include "undo/constraints.hpp"
 #include "undo/edge_deletion.hpp"
@@ -136,6 +139,65 @@ TEST(FindP4, FollowsTheLiveGraphAfterAnEdgeDeletion) {
   EXPECT_TRUE(T.G.contains_edge(P[2], P[3]));
   expect_search_scratch_clean(T);
   expect_consistent(T);
+}
+
+// On random weighted graphs with some permanent vertices, the path joins two
+// vertices at distance 3 and weighs as much as the heaviest shortest path
+// between any such pair, computed here from plain distance tables.
+TEST(FindP4, RandomGraphsGetAHeaviestPath) {
+  for (int kind = 0; kind < 5; ++kind) {
+    for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+      SmallGraph g = random_small_graph(seed * 13 + kind, 7 + seed % 6, kind);
+      TestGraph T(g.edge_list());
+      std::mt19937 rng(seed * 101 + kind);
+      std::vector<std::int64_t> w(g.n, 1);
+      for (int i = 0; i < g.n; ++i) {
+        auto found = T.G.name_map.find("v" + std::to_string(i));
+        if (found == T.G.name_map.end()) continue;
+        Vertex* x = found->second;
+        x->weight = 1 + static_cast<std::int64_t>(rng() % 3);
+        if (rng() % 7 == 0) mark_permanent(T.G, x);
+        w[i] = path_weight(x);
+      }
+      std::vector<std::vector<bool>> adj(g.n, std::vector<bool>(g.n, false));
+      for (auto [u, v] : g.edges) adj[u][v] = adj[v][u] = true;
+      std::vector<std::vector<int>> dist(g.n, std::vector<int>(g.n, -1));
+      for (int s = 0; s < g.n; ++s) {
+        std::vector<int> queue{s};
+        dist[s][s] = 0;
+        for (std::size_t i = 0; i < queue.size(); ++i)
+          for (int y = 0; y < g.n; ++y)
+            if (adj[queue[i]][y] && dist[s][y] < 0) {
+              dist[s][y] = dist[s][queue[i]] + 1;
+              queue.push_back(y);
+            }
+      }
+      // Heaviest shortest path over all pairs at distance 3.
+      std::int64_t best = 0;
+      for (int s = 0; s < g.n; ++s)
+        for (int t = 0; t < g.n; ++t)
+          if (dist[s][t] == 3)
+            for (int b = 0; b < g.n; ++b)
+              for (int c = 0; c < g.n; ++c)
+                if (adj[s][b] && adj[b][c] && adj[c][t])
+                  best = std::max(best, w[s] + w[b] + w[c] + w[t]);
+
+      Vertex* P[4];
+      find_p4(T.G, P[0], P[1], P[2], P[3]);
+      std::string label = g.edge_list();
+      if (best == 0) {
+        EXPECT_EQ(P[0], nullptr) << label;
+        continue;
+      }
+      ASSERT_NE(P[0], nullptr) << label;
+      int id[4];
+      for (int j = 0; j < 4; ++j) id[j] = std::stoi(P[j]->name.substr(1));
+      EXPECT_EQ(dist[id[0]][id[3]], 3) << label;
+      EXPECT_TRUE(adj[id[0]][id[1]] && adj[id[1]][id[2]] && adj[id[2]][id[3]]) << label;
+      EXPECT_EQ(w[id[0]] + w[id[1]] + w[id[2]] + w[id[3]], best) << label;
+      expect_search_scratch_clean(T);
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -8,6 +8,22 @@
 std::vector<F_Vertex*> vertex_stack;
 std::vector<F_Edge*> edge_stack;
 
+namespace {
+
+// Hands the pooled nodes and arcs back to the allocator when the process
+// ends, so that leak checkers see a clean exit. Defined after the pools, so
+// it is destroyed before them.
+struct PoolReclaimer {
+  ~PoolReclaimer() {
+    for (F_Vertex* v : vertex_stack) delete v;
+    for (F_Edge* e : edge_stack) delete e;
+    vertex_stack.clear();
+    edge_stack.clear();
+  }
+} pool_reclaimer;
+
+}  // namespace
+
 // The queue of bfs, kept between calls with its storage.
 static std::deque<F_Vertex*> bfs_queue;
 

@@ -219,6 +219,64 @@ TEST(VertexConnectivity, ReturnsItsNodesAndArcsToThePools) {
   expect_scratch_clean(T);
 }
 
+// Every pair examined leaves its two temporary arcs (and their reverses)
+// in the network until the end, so with the pools drained beforehand the
+// arcs handed back count the pairs: 2 (|V| + 2 |E|) + 4 per pair.
+struct PairCountCase {
+  const char* name;
+  const char* edges;
+  std::size_t pairs;
+};
+
+void PrintTo(const PairCountCase& c, std::ostream* os) { *os << c.name; }
+
+//   first_min_degree:   x1 in a triangle x1 p q, x2 at the far end with
+//                       two non-adjacent neighbours r s; both have degree 2
+//                       and x1 comes first in G.V:
+//
+//                 x1 - p - m - r - x2
+//                  \ /     \     /
+//                   q        s --'
+//
+//                       x = x1: 4 non-neighbours (m r s x2), no
+//                       non-adjacent neighbour pair.
+//   disjoint_edges:     the first non-neighbour gives 0 and ends the search.
+//   k4:                 no pair at all.
+//   c4:                 one non-neighbour of a (c), one pair of neighbours
+//                       (b, d).
+const PairCountCase kPairCountCases[] = {
+    {"first_min_degree", "x1 p\nx1 q\np q\np m\nm r\nm s\nx2 r\nx2 s\n", 4},
+    {"disjoint_edges", "a b\nc d\n", 1},
+    {"k4", "a b\na c\na d\nb c\nb d\nc d\n", 0},
+    {"c4", "a b\nb c\nc d\nd a\n", 2},
+};
+
+class ConnectivityPairs : public ::testing::TestWithParam<PairCountCase> {};
+
+TEST_P(ConnectivityPairs, ExaminesThePairsAroundTheFirstVertexOfSmallestDegree) {
+  const PairCountCase& c = GetParam();
+  TestGraph T(c.edges);
+  std::size_t n = T.G.V.size();
+  std::size_t m = T.G.E.size();
+  std::vector<F_Vertex*> saved_nodes;
+  std::vector<F_Edge*> saved_arcs;
+  saved_nodes.swap(vertex_stack);
+  saved_arcs.swap(edge_stack);
+
+  vertex_connectivity(T.G);
+  std::size_t nodes = vertex_stack.size();
+  std::size_t arcs = edge_stack.size();
+
+  vertex_stack.insert(vertex_stack.end(), saved_nodes.begin(), saved_nodes.end());
+  edge_stack.insert(edge_stack.end(), saved_arcs.begin(), saved_arcs.end());
+  EXPECT_EQ(nodes, 2 * n + 2);
+  EXPECT_EQ(arcs, 2 * (n + 2 * m) + 4 * c.pairs);
+  expect_scratch_clean(T);
+}
+
+INSTANTIATE_TEST_SUITE_P(Graphs, ConnectivityPairs, ::testing::ValuesIn(kPairCountCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---------------------------------------------------------------------------
 // Seeded cross-check.
 

@@ -135,16 +135,22 @@ TEST(MaxFlow, SecondPathCancelsFlowOnTheSharedArc) {
 }
 
 TEST(Bfs, FindsTheFirstShortestPathInListOrder) {
-  // 0 s, 1 t, 2 a, 3 b, 4 c, 5 d, 6 unreachable
-  Net net(7, kCancelArcs);
+  // 0 s, 1 t, 2 a, 3 b, 4 c, 5 d, 6 behind d, 7 unreachable. d is queued
+  // when t is reached, so the search never goes on to 6.
+  std::vector<Arc> arcs = kCancelArcs;
+  arcs.push_back({5, 6, 1});
+  Net net(8, arcs);
   bfs(net.F, net.node[0], net.node[1]);
   // s->a->b->t: a is tried before c at s, b before d at a.
   EXPECT_EQ(net.node[1]->parent, net.arc[5]);
   EXPECT_EQ(net.node[3]->parent, net.arc[2]);
   EXPECT_EQ(net.node[2]->parent, net.arc[0]);
   EXPECT_EQ(net.node[0]->parent, nullptr);
-  EXPECT_EQ(net.node[6]->parent, nullptr);
+  EXPECT_TRUE(net.node[5]->visited);
   EXPECT_FALSE(net.node[6]->visited);
+  EXPECT_EQ(net.node[6]->parent, nullptr);
+  EXPECT_FALSE(net.node[7]->visited);
+  EXPECT_EQ(net.node[7]->parent, nullptr);
 
   // A second search starts afresh: saturate the first path and search again.
   for (int i : {0, 2, 5}) net.arc[i]->send_flow(1);

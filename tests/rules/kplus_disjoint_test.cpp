@@ -91,6 +91,19 @@ const SingleCase kSingleCases[] = {
     // Heavy far ends alone do not help: b1 and b2 cap the flow at 2.
     {"two_paths_heavy_ends_k2", kTwoPaths, {{"a1", 4}, {"a2", 4}, {"c1", 4}, {"c2", 4}}, {}, {}, 2, false},
     {"two_paths_heavy_arm_k2", kTwoPaths, {{"a1", 2}, {"b1", 2}, {"c1", 2}}, {}, {}, 2, true},
+    // Light far ends are the cut: layers 6, 6, 2 and flow 2.
+    {"two_paths_light_far_layer_k2", kTwoPaths, {{"a1", 3}, {"a2", 3}, {"b1", 3}, {"b2", 3}}, {}, {}, 2, false},
+    // c at distance 3 is reached from b1 and b2, 2 units along each, but
+    // passes only its own weight 2 on to the sink.
+    {"shared_far_vertex_k2", "v a1\nv a2\na1 b1\na2 b2\nb1 c\nb2 c\n",
+     {{"a1", 3}, {"a2", 3}, {"b1", 3}, {"b2", 3}, {"c", 2}}, {}, {}, 2, false},
+    {"shared_far_vertex_k1", "v a1\nv a2\na1 b1\na2 b2\nb1 c\nb2 c\n",
+     {{"a1", 3}, {"a2", 3}, {"b1", 3}, {"b2", 3}, {"c", 2}}, {}, {}, 1, true},
+    // Edges inside a layer (b1 - b2, c1 - c2) add no path: the flow stays 2.
+    {"two_paths_edges_inside_layers_k1", "v a1\nv a2\na1 b1\nb1 c1\na2 b2\nb2 c2\nb1 b2\nc1 c2\n", {}, {}, {}, 1,
+     true},
+    {"two_paths_edges_inside_layers_k2", "v a1\nv a2\na1 b1\nb1 c1\na2 b2\nb2 c2\nb1 b2\nc1 c2\n", {}, {}, {}, 2,
+     false},
     // The rule does not look at v's own permanence; v's weight is charged.
     {"two_paths_permanent_v", kTwoPaths, {}, {"v"}, {}, 1, true},
     {"two_paths_heavy_v", kTwoPaths, {{"v", 2}}, {}, {}, 1, true},
@@ -163,6 +176,43 @@ TEST_P(KplusSingle, DeletesExactlyWhenTheFlowExceedsTheBudget) {
 INSTANTIATE_TEST_SUITE_P(Cases, KplusSingle, ::testing::ValuesIn(kSingleCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A layer lighter than k ends the call before any arc is built: only the
+// source and the sink were taken from the pool, and they go back in
+// creation order, so the two nodes on top of the pool trade places.
+TEST(KplusSingle, LightLayerEndsTheCallBeforeAnyNetwork) {
+  struct Row {
+    const char* name;
+    const char* edges;
+    long long k;
+  };
+  const Row rows[] = {
+      {"light_first_layer", kTwoPaths, 3},
+      {"light_middle_layer", kOneCut, 2},
+      {"empty_last_layer", "v a\nv b\na b\nb c\n", 1},
+      {"no_budget", kTwoPaths, 0},
+  };
+  for (const Row& row : rows) {
+    fill_pools();
+    TestGraph T(row.edges);
+    std::vector<F_Vertex*> nodes = vertex_stack;
+    std::vector<F_Edge*> arcs = edge_stack;
+    long long k = row.k;
+    EXPECT_FALSE(tc_kplus_disjoint_single(T.G, k, T.v("v"))) << row.name;
+    std::swap(nodes[nodes.size() - 1], nodes[nodes.size() - 2]);
+    EXPECT_EQ(vertex_stack, nodes) << row.name;
+    EXPECT_EQ(edge_stack, arcs) << row.name;
+    expect_scratch_clean(T);
+  }
+  // When the layers pass, a network is built and its arcs cycle through the pool.
+  fill_pools();
+  TestGraph T(kTwoPaths);
+  std::vector<F_Edge*> arcs = edge_stack;
+  long long k = 2;
+  EXPECT_FALSE(tc_kplus_disjoint_single(T.G, k, T.v("v")));
+  EXPECT_EQ(edge_stack.size(), arcs.size());
+  EXPECT_NE(edge_stack, arcs);
+}
+
 TEST(KplusSingle, NoOtherVertexOfTwoPathsQualifies) {
   fill_pools();
   TestGraph T(kTwoPaths);
@@ -194,13 +244,20 @@ TEST(KplusSingleDeath, MarkedVertexStopsTheProgram) {
 
 TEST(KplusPass, NonPositiveBudgetDoesNothing) {
   for (long long start : {0LL, -1LL}) {
+    fill_pools();
     TestGraph T(kTwoPaths);
+    std::vector<F_Vertex*> nodes = vertex_stack;
+    std::vector<F_Edge*> arcs = edge_stack;
     long long k = start;
     EXPECT_FALSE(tc_kplus_disjoint(T.G, k));
     EXPECT_EQ(k, start);
     EXPECT_TRUE(T.G.VDS.S.empty());
     EXPECT_EQ(T.G.E.size(), 6u);
     expect_scratch_clean(T);
+    // The pass stops before its first vertex: no network was even begun
+    // (each begun one would swap the two nodes on top of the pool).
+    EXPECT_EQ(vertex_stack, nodes);
+    EXPECT_EQ(edge_stack, arcs);
   }
 }
 

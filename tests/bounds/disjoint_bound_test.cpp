@@ -3,6 +3,8 @@
 // and the cut bound.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -205,6 +207,80 @@ TEST(DisjointBoundValue, NeverExceedsTheOptimum) {
       expect_bound_scratch_clean(T);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Number of rand() values drawn by f, found by replaying the sequence of
+// the same seed.
+template <typename F>
+int draws_of(unsigned seed, F f) {
+  std::srand(seed);
+  f();
+  int next = std::rand();
+  std::srand(seed);
+  for (int n = 0; n < 100000; ++n)
+    if (std::rand() == next) return n;
+  return -1;
+}
+
+class Shuffle : public testing::Test {
+ protected:
+  void SetUp() override {
+    pct_ = DISJOINT_BOUND_SHUFFLE_PCT;
+    dist_ = DISJOINT_BOUND_SHUFFLE_DIST;
+    T_ = std::make_unique<TestGraph>("a b\nb c\nc d\nd e\ne f\nf g\ng h\n");
+    order_ = T_->G.V;
+  }
+  void TearDown() override {
+    DISJOINT_BOUND_SHUFFLE_PCT = pct_;
+    DISJOINT_BOUND_SHUFFLE_DIST = dist_;
+  }
+
+  std::unique_ptr<TestGraph> T_;
+  std::vector<Vertex*> order_;
+  std::int64_t pct_;  // the globals as found, put back afterwards
+  float dist_;
+};
+
+TEST_F(Shuffle, DefaultsAndEmptyOrder) {
+  EXPECT_EQ(pct_, 50);
+  EXPECT_EQ(dist_, 0.5f);
+  std::vector<Vertex*> empty;
+  EXPECT_EQ(draws_of(7, [&] { disjoint_bound_shuffle(empty); }), 0);
+  EXPECT_TRUE(empty.empty());
+}
+
+TEST_F(Shuffle, NoPositionPassesAtZeroPercent) {
+  DISJOINT_BOUND_SHUFFLE_PCT = 0;
+  std::vector<Vertex*> order = order_;
+  EXPECT_EQ(draws_of(11, [&] { disjoint_bound_shuffle(order); }), 8);
+  EXPECT_EQ(order, order_);
+}
+
+TEST_F(Shuffle, EveryPositionPassesAtHundredPercent) {
+  DISJOINT_BOUND_SHUFFLE_PCT = 100;
+  DISJOINT_BOUND_SHUFFLE_DIST = 0;  // every move has length 0
+  std::vector<Vertex*> order = order_;
+  EXPECT_EQ(draws_of(11, [&] { disjoint_bound_shuffle(order); }), 24);
+  EXPECT_EQ(order, order_);
+}
+
+TEST_F(Shuffle, MovesEntriesAndKeepsAPermutation) {
+  int moved = 0;
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    std::vector<Vertex*> order = order_;
+    std::srand(seed);
+    disjoint_bound_shuffle(order);
+    std::vector<Vertex*> a = order, b = order_;
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    EXPECT_EQ(a, b) << seed;
+    moved += order != order_;
+  }
+  EXPECT_GT(moved, 0);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <list>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -40,8 +39,6 @@ struct GraphState {
     std::sort(s.permanent_names.begin(), s.permanent_names.end());
     return s;
   }
-
-  bool operator==(const GraphState&) const = default;
 };
 
 void expect_restored(TestGraph& T, const GraphState& before) {

@@ -27,13 +27,13 @@ struct Net {
   Net(int nodes, const std::vector<Arc>& arcs) {
     for (int i = 0; i < nodes; ++i) node.push_back(create_vertex(F));
     for (const Arc& a : arcs) arc.push_back(create_edge(F, node[a.from], node[a.to], a.cap, nullptr));
-    spec = arcs;
+    built = arcs;
   }
 
   F_Graph F;
-  std::vector<F_Vertex*> node;
-  std::vector<F_Edge*> arc;  // forward arcs, in creation order
-  std::vector<Arc> spec;
+  std::vector<F_Vertex*> node;  // nodes by index
+  std::vector<F_Edge*> arc;     // forward arcs, in creation order
+  std::vector<Arc> built;       // the arcs as requested, in creation order
 };
 
 // Expects every arc pair to be well formed and to keep its creation total,
@@ -44,16 +44,16 @@ void expect_valid_flow(Net& net, int s, int t) {
   for (std::size_t i = 0; i < net.arc.size(); ++i) {
     F_Edge* e = net.arc[i];
     ASSERT_EQ(e->rev->rev, e);
-    EXPECT_EQ(e->a, net.node[net.spec[i].from]);
-    EXPECT_EQ(e->b, net.node[net.spec[i].to]);
+    EXPECT_EQ(e->a, net.node[net.built[i].from]);
+    EXPECT_EQ(e->b, net.node[net.built[i].to]);
     EXPECT_EQ(e->rev->a, e->b);
     EXPECT_EQ(e->rev->b, e->a);
     EXPECT_EQ(e->rev->dual, nullptr);
     EXPECT_GE(e->cap, 0);
     EXPECT_GE(e->rev->cap, 0);
-    EXPECT_EQ(e->cap + e->rev->cap, net.spec[i].cap) << "arc " << i;
-    balance[net.spec[i].from] -= e->rev->cap;
-    balance[net.spec[i].to] += e->rev->cap;
+    EXPECT_EQ(e->cap + e->rev->cap, net.built[i].cap) << "arc " << i;
+    balance[net.built[i].from] -= e->rev->cap;
+    balance[net.built[i].to] += e->rev->cap;
   }
   for (std::size_t v = 0; v < net.node.size(); ++v) {
     if (static_cast<int>(v) == s || static_cast<int>(v) == t) continue;

@@ -88,8 +88,9 @@ const SingleCase kSingleCases[] = {
     {"two_paths_negative_k", kTwoPaths, {}, {}, {}, -2, false},
     // Layers 2, 4, 4; a1 and a2 still hold the flow at 2.
     {"two_paths_heavy_b1_c1_k2", kTwoPaths, {{"b1", 3}, {"c1", 3}}, {}, {}, 2, false},
-    // Heavy far ends alone do not help: b1 and b2 cap the flow at 2.
+    // Heavy first and last layers do not help: b1 and b2 hold the flow at 2.
     {"two_paths_heavy_ends_k2", kTwoPaths, {{"a1", 4}, {"a2", 4}, {"c1", 4}, {"c2", 4}}, {}, {}, 2, false},
+    // One arm of weight 2 throughout carries 2: flow 3.
     {"two_paths_heavy_arm_k2", kTwoPaths, {{"a1", 2}, {"b1", 2}, {"c1", 2}}, {}, {}, 2, true},
     // Light far ends are the cut: layers 6, 6, 2 and flow 2.
     {"two_paths_light_far_layer_k2", kTwoPaths, {{"a1", 3}, {"a2", 3}, {"b1", 3}, {"b2", 3}}, {}, {}, 2, false},

@@ -1,0 +1,239 @@
+// Shared by the fuzz targets: solves an edge-list text in-process and
+// checks the report against the input:
+//   - the report has the lines the driver always prints, in order;
+//   - "# VDS size = N" matches the number of names listed after it;
+//   - every listed name is an input vertex, listed once;
+//   - deleting the listed vertices leaves every component with diameter <= 2;
+//   - on graphs of at most BRUTE_FORCE_MAX_N vertices, no smaller deletion
+//     set exists (exhaustive search over the smaller sizes).
+// A broken check aborts with a message on stderr, which libFuzzer reports
+// as a crash together with the input.
+//
+// The solver keeps process-wide state between runs: the flow pools, the C
+// library generator, the rule table and the tunables. Each run starts from
+// the state a fresh process would have, so an input found here replays the
+// same way through the real binary.
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "bounds/disjoint_bound.hpp"
+#include "flow/flow.hpp"
+#include "graph/graph.hpp"
+#include "graph/reader.hpp"
+#include "rules/optimize.hpp"
+#include "search/driver.hpp"
+
+extern std::int64_t fake_edge;  // flow/connectivity.cpp
+
+namespace {
+
+constexpr std::size_t BRUTE_FORCE_MAX_N = 14;
+
+// Process-start values of the tunables, captured before the first run.
+std::int32_t initial_rules[RULE_SLOTS];
+std::int64_t initial_shuffle_pct;
+float initial_shuffle_dist;
+std::int64_t initial_fake_edge;
+
+std::string current_input;  // for the failure message
+
+[[noreturn]] void fail(const std::string& what, const std::string& report) {
+  std::fprintf(stderr, "twoclub fuzz check failed: %s\n--- input ---\n%s\n--- report ---\n%s\n",
+               what.c_str(), current_input.c_str(), report.c_str());
+  std::abort();
+}
+
+// Between runs no network is alive, so every pooled record is free. Freeing
+// them keeps one run's pool order from reaching the next run.
+void release_flow_pools() {
+  for (F_Vertex* v : vertex_stack) delete v;
+  for (F_Edge* e : edge_stack) delete e;
+  vertex_stack.clear();
+  vertex_stack.shrink_to_fit();
+  edge_stack.clear();
+  edge_stack.shrink_to_fit();
+}
+
+void reset_process_state(std::size_t vertex_count) {
+  std::memcpy(enabled_rules, initial_rules, sizeof(initial_rules));
+  DISJOINT_BOUND_SHUFFLE_PCT = initial_shuffle_pct;
+  DISJOINT_BOUND_SHUFFLE_DIST = initial_shuffle_dist;
+  fake_edge = initial_fake_edge;
+  release_flow_pools();
+  std::srand(static_cast<unsigned int>(vertex_count));
+}
+
+using Mask = std::uint64_t;
+
+// True when no vertex of `alive` has another one of `alive` at distance 3
+// in the subgraph induced by `alive`, i.e. every component is a 2-club.
+bool is_two_club_cluster(const std::vector<Mask>& adj, Mask alive) {
+  for (Mask rest = alive; rest != 0; rest &= rest - 1) {
+    int v = std::countr_zero(rest);
+    Mask ball1 = (adj[v] & alive) | (Mask{1} << v);
+    Mask ball2 = ball1;
+    for (Mask b = ball1; b != 0; b &= b - 1) ball2 |= adj[std::countr_zero(b)] & alive;
+    for (Mask b = ball2 & ~ball1; b != 0; b &= b - 1)
+      if ((adj[std::countr_zero(b)] & alive & ~ball2) != 0) return false;
+  }
+  return true;
+}
+
+// True when some set of exactly `size` vertices leaves a 2-club cluster graph.
+bool has_solution_of_size(const std::vector<Mask>& adj, std::size_t n, std::size_t size) {
+  Mask all = n == 64 ? ~Mask{0} : (Mask{1} << n) - 1;
+  if (size == 0) return is_two_club_cluster(adj, all);
+  if (size > n) return false;
+  Mask s = (Mask{1} << size) - 1;
+  while (s <= all) {
+    if (is_two_club_cluster(adj, all & ~s)) return true;
+    Mask c = s & -s;  // next subset of the same size (Gosper)
+    Mask r = s + c;
+    if (r == 0) break;
+    s = (((r ^ s) >> 2) / c) | r;
+  }
+  return false;
+}
+
+std::vector<std::string> split_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.emplace_back(text, start, end - start);
+    start = end + 1;
+  }
+  return lines;
+}
+
+bool starts_with(const std::string& s, std::string_view prefix) {
+  return s.size() >= prefix.size() && std::string_view(s).substr(0, prefix.size()) == prefix;
+}
+
+void check_report(const std::string& report, const std::vector<std::string>& names,
+                  const std::vector<std::pair<std::size_t, std::size_t>>& edges) {
+  const std::size_t n = names.size();
+  std::vector<std::string> lines = split_lines(report);
+  if (report.empty() || report.back() != '\n') fail("report does not end with a newline", report);
+
+  // Locate the closing block: "# VDS size = ", "# recursive steps: ", "# cuts: ".
+  std::size_t at = 0;
+  while (at < lines.size() && !starts_with(lines[at], "# VDS size = ")) ++at;
+  if (at + 2 >= lines.size()) fail("closing block missing", report);
+  if (!starts_with(lines[at + 1], "# recursive steps: ")) fail("no steps line", report);
+  if (!starts_with(lines[at + 2], "# cuts: ")) fail("no cuts line", report);
+  bool bound_seen = false;
+  for (std::size_t i = 0; i < at; ++i)
+    if (starts_with(lines[i], "# initial lower bound k = ")) bound_seen = true;
+  if (!bound_seen) fail("no initial lower bound line", report);
+
+  const std::size_t claimed = std::strtoull(lines[at].c_str() + std::strlen("# VDS size = "), nullptr, 10);
+  std::vector<std::string> listed(lines.begin() + static_cast<std::ptrdiff_t>(at) + 3, lines.end());
+  if (listed.size() != claimed) fail("VDS size differs from the number of names listed", report);
+
+  std::unordered_map<std::string, std::size_t> index;
+  for (std::size_t i = 0; i < n; ++i) index.emplace(names[i], i);
+  std::vector<bool> deleted(n, false);
+  for (const std::string& name : listed) {
+    auto found = index.find(name);
+    if (found == index.end()) fail("listed name is no input vertex: " + name, report);
+    if (deleted[found->second]) fail("name listed twice: " + name, report);
+    deleted[found->second] = true;
+  }
+
+  // Remaining graph: every component must have diameter <= 2. Plain BFS so
+  // the check works for any n.
+  std::vector<std::vector<std::size_t>> adj(n);
+  for (auto [a, b] : edges) {
+    if (deleted[a] || deleted[b]) continue;
+    adj[a].push_back(b);
+    adj[b].push_back(a);
+  }
+  std::vector<int> dist(n);
+  std::vector<std::size_t> queue;
+  for (std::size_t s = 0; s < n; ++s) {
+    if (deleted[s]) continue;
+    std::fill(dist.begin(), dist.end(), -1);
+    queue.assign(1, s);
+    dist[s] = 0;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+      std::size_t x = queue[head];
+      for (std::size_t y : adj[x]) {
+        if (dist[y] >= 0) continue;
+        dist[y] = dist[x] + 1;
+        if (dist[y] > 2) fail("vertices at distance 3 remain: " + names[s] + " .. " + names[y], report);
+        queue.push_back(y);
+      }
+    }
+  }
+
+  if (n <= BRUTE_FORCE_MAX_N) {
+    std::vector<Mask> masks(n, 0);
+    for (auto [a, b] : edges) {
+      masks[a] |= Mask{1} << b;
+      masks[b] |= Mask{1} << a;
+    }
+    for (std::size_t size = 0; size < claimed; ++size)
+      if (has_solution_of_size(masks, n, size))
+        fail("a deletion set of size " + std::to_string(size) + " exists", report);
+  }
+}
+
+}  // namespace
+
+// Records the process-start values; call once before the first run.
+inline void fuzz_initialize() {
+  std::memcpy(initial_rules, enabled_rules, sizeof(initial_rules));
+  initial_shuffle_pct = DISJOINT_BOUND_SHUFFLE_PCT;
+  initial_shuffle_dist = DISJOINT_BOUND_SHUFFLE_DIST;
+  initial_fake_edge = fake_edge;
+  std::ios::sync_with_stdio(false);
+}
+
+// Reads `input` as the solver's main would; when it parses into a graph of
+// at most `max_vertices` vertices, solves it and checks the report.
+inline void solve_and_check(const std::string& input, std::size_t max_vertices) {
+  current_input = input;
+  std::istringstream in(current_input);
+  GraphStore store;
+  Graph G;
+  if (!read_edge_list(in, G, store)) return;
+  if (G.V.size() != G.n || G.E.size() != G.m) fail("reader counts disagree", "");
+  if (G.n > max_vertices) return;
+
+  // The input as read, before the solver changes anything.
+  std::vector<std::string> names;
+  for (const Vertex& v : store.vertices) names.push_back(v.name);
+  std::vector<std::pair<std::size_t, std::size_t>> edges;
+  std::unordered_set<std::uint64_t> pairs;
+  for (const Edge& e : store.edges) {
+    std::size_t a = e.end[0]->id, b = e.end[1]->id;
+    if (a == b) fail("reader built a self-loop", "");
+    if (!pairs.insert(std::min(a, b) * 1000 + std::max(a, b)).second) fail("reader built a duplicate edge", "");
+    edges.emplace_back(a, b);
+  }
+
+  reset_process_state(G.V.size());
+  std::ostringstream report;
+  std::streambuf* saved = std::cout.rdbuf(report.rdbuf());
+  two_club_vertex_delete(G);
+  std::cout.rdbuf(saved);
+  release_flow_pools();
+
+  check_report(report.str(), names, edges);
+}

@@ -209,6 +209,9 @@ void BM_ReadEdgeList(benchmark::State& state) {
     bool ok = read_edge_list(in, inst->G, inst->store);
     benchmark::DoNotOptimize(ok);
     edges = inst->G.m;
+    state.PauseTiming();  // freeing the graph is not reading
+    inst.reset();
+    state.ResumeTiming();
   }
   state.SetBytesProcessed(state.iterations() * file.bytes);
   state.counters["edges"] = static_cast<double>(edges);

@@ -206,8 +206,10 @@ inline void fuzz_initialize() {
 }
 
 // Reads `input` as the solver's main would; when it parses into a graph of
-// at most `max_vertices` vertices, solves it and checks the report.
-inline void solve_and_check(const std::string& input, std::size_t max_vertices) {
+// at most `max_vertices` vertices, solves it and checks the report. A
+// non-null `rules` (RULE_SLOTS ids) replaces the rule table for this run.
+inline void solve_and_check(const std::string& input, std::size_t max_vertices,
+                            const std::int32_t* rules = nullptr) {
   current_input = input;
   std::istringstream in(current_input);
   GraphStore store;
@@ -229,6 +231,7 @@ inline void solve_and_check(const std::string& input, std::size_t max_vertices) 
   }
 
   reset_process_state(G.V.size());
+  if (rules != nullptr) std::memcpy(enabled_rules, rules, sizeof(enabled_rules));
   std::ostringstream report;
   std::streambuf* saved = std::cout.rdbuf(report.rdbuf());
   two_club_vertex_delete(G);

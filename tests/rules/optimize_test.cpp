@@ -10,19 +10,12 @@
 
 #include "rules/optimize.hpp"
 #include "rules/stats.hpp"
+#include "support/rule_table.hpp"
 #include "support/test_graph.hpp"
 #include "undo/constraints.hpp"
 #include "undo/edge_deletion.hpp"
 
 namespace {
-
-std::vector<std::string> split_names(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<std::string> out;
-  std::string name;
-  while (in >> name) out.push_back(name);
-  return out;
-}
 
 std::vector<std::string> sorted_live_names(Graph& G) {
   std::vector<std::string> out = TestGraph::names(G.V);
@@ -30,20 +23,7 @@ std::vector<std::string> sorted_live_names(Graph& G) {
   return out;
 }
 
-// Puts the rule table back after each test, whatever the test wrote into it.
-class RuleTable : public testing::Test {
- protected:
-  void SetUp() override { std::copy(enabled_rules, enabled_rules + RULE_SLOTS, saved_); }
-  void TearDown() override { std::copy(saved_, saved_ + RULE_SLOTS, enabled_rules); }
-
-  static void set_table(const std::vector<int>& ids) {
-    std::fill(enabled_rules, enabled_rules + RULE_SLOTS, 0);
-    std::copy(ids.begin(), ids.end(), enabled_rules);
-  }
-
- private:
-  std::int32_t saved_[RULE_SLOTS];
-};
+class RuleTable : public RuleTableTest {};
 
 TEST_F(RuleTable, DefaultTableOrder) {
   const std::int32_t expected[RULE_SLOTS] = {2, 1, 3, 4, 5};

@@ -20,20 +20,6 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-// The live edges as sorted "x-y" pairs (x < y by name), space separated.
-std::string live_edges(TestGraph& T) {
-  std::vector<std::string> pairs;
-  for (Edge* e : T.G.E) {
-    std::string a = e->end[0]->name, b = e->end[1]->name;
-    if (b < a) std::swap(a, b);
-    pairs.push_back(a + "-" + b);
-  }
-  std::sort(pairs.begin(), pairs.end());
-  std::string out;
-  for (auto& p : pairs) out += (out.empty() ? "" : " ") + p;
-  return out;
-}
-
 Names permanent(TestGraph& T) { return TestGraph::names(T.G.permanent_vertices); }
 Names deleted(TestGraph& T) { return TestGraph::names(T.G.VDS.S); }
 

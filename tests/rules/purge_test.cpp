@@ -14,20 +14,6 @@
 
 namespace {
 
-// The live edges as sorted "x-y" pairs (x < y by name), space separated.
-std::string live_edges(TestGraph& T) {
-  std::vector<std::string> pairs;
-  for (Edge* e : T.G.E) {
-    std::string a = e->end[0]->name, b = e->end[1]->name;
-    if (b < a) std::swap(a, b);
-    pairs.push_back(a + "-" + b);
-  }
-  std::sort(pairs.begin(), pairs.end());
-  std::string out;
-  for (auto& p : pairs) out += (out.empty() ? "" : " ") + p;
-  return out;
-}
-
 void expect_labels_clear(TestGraph& T) {
   for (Vertex& x : T.store.vertices) EXPECT_EQ(x.component, 0u) << x.name;
 }

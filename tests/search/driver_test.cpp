@@ -10,6 +10,7 @@
 
 #include "rules/optimize.hpp"
 #include "search/driver.hpp"
+#include "support/rule_table.hpp"
 #include "support/test_graph.hpp"
 
 namespace {
@@ -24,20 +25,7 @@ std::string run_driver(const std::string& edges) {
   return out.str();
 }
 
-// Writes `ids` into the rule table for one test and puts the table back.
-class Driver : public testing::Test {
- protected:
-  void SetUp() override { std::copy(enabled_rules, enabled_rules + RULE_SLOTS, saved_); }
-  void TearDown() override { std::copy(saved_, saved_ + RULE_SLOTS, enabled_rules); }
-
-  static void set_table(const std::vector<int>& ids) {
-    std::fill(enabled_rules, enabled_rules + RULE_SLOTS, 0);
-    std::copy(ids.begin(), ids.end(), enabled_rules);
-  }
-
- private:
-  std::int32_t saved_[RULE_SLOTS];
-};
+class Driver : public RuleTableTest {};
 
 TEST_F(Driver, PathWithoutRulesDeletesItsFirstVertex) {
   set_table({});

@@ -33,14 +33,6 @@ void set_weights(TestGraph& T, const std::string& spec) {
   }
 }
 
-std::vector<std::string> split_names(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<std::string> out;
-  std::string name;
-  while (in >> name) out.push_back(name);
-  return out;
-}
-
 struct P4Case {
   const char* name;
   const char* edges;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 TestGraph::TestGraph(const std::string& text) {
@@ -64,4 +65,25 @@ void expect_consistent(TestGraph& T) {
     EXPECT_EQ(G.E[i]->iterE, i);
     EXPECT_FALSE(G.E[i]->covered);
   }
+}
+
+std::string live_edges(TestGraph& T) {
+  std::vector<std::string> pairs;
+  for (Edge* e : T.G.E) {
+    std::string a = e->end[0]->name, b = e->end[1]->name;
+    if (b < a) std::swap(a, b);
+    pairs.push_back(a + "-" + b);
+  }
+  std::sort(pairs.begin(), pairs.end());
+  std::string out;
+  for (auto& p : pairs) out += (out.empty() ? "" : " ") + p;
+  return out;
+}
+
+std::vector<std::string> split_names(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> out;
+  std::string name;
+  while (in >> name) out.push_back(name);
+  return out;
 }

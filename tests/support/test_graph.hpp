@@ -30,3 +30,9 @@ void expect_scratch_clean(TestGraph& T);
 // vertices of positive degree with correct iterV, G.E the live edges with
 // correct iterE, and every pos entry points back at its edge.
 void expect_consistent(TestGraph& T);
+
+// The live edges of T as sorted "x-y" pairs (x < y by name), space separated.
+std::string live_edges(TestGraph& T);
+
+// The words of `text`, split at white space.
+std::vector<std::string> split_names(const std::string& text);

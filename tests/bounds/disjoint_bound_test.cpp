@@ -19,8 +19,8 @@ namespace {
 
 // Calls f(name, value) for each "name=value" entry separated by spaces.
 template <typename F>
-void for_each_assignment(const std::string& spec, F f) {
-  std::istringstream in(spec);
+void for_each_assignment(const std::string& text, F f) {
+  std::istringstream in(text);
   std::string item;
   while (in >> item) {
     auto eq = item.find('=');

@@ -24,8 +24,8 @@ void expect_search_scratch_clean(TestGraph& T) {
 }
 
 // Applies "name=weight" entries separated by spaces.
-void set_weights(TestGraph& T, const std::string& spec) {
-  std::istringstream in(spec);
+void set_weights(TestGraph& T, const std::string& text) {
+  std::istringstream in(text);
   std::string item;
   while (in >> item) {
     auto eq = item.find('=');

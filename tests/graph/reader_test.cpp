@@ -286,4 +286,20 @@ TEST(ReaderRecords, NamesAreArbitraryBytes) {
   EXPECT_EQ(G.name_map.count("\xff"), 1u);
 }
 
+// Enough distinct pairs to make the duplicate check's table grow several
+// times: every pair given twice, once in each order, is kept once.
+TEST(ReaderRecords, ManyRepeatedPairsInBothOrdersAreKeptOnce) {
+  const int n = 3000;
+  std::string text;
+  for (int i = 0; i < n; ++i)
+    for (int d : {1, 7}) text += "u" + std::to_string(i) + " u" + std::to_string((i + d) % n) + "\n";
+  for (int i = n - 1; i >= 0; --i)
+    for (int d : {7, 1}) text += "u" + std::to_string((i + d) % n) + " u" + std::to_string(i) + "\n";
+  TestGraph T(text);
+  EXPECT_EQ(T.G.n, static_cast<std::uint64_t>(n));
+  EXPECT_EQ(T.G.m, static_cast<std::uint64_t>(2 * n));
+  EXPECT_EQ(T.G.E.size(), static_cast<std::size_t>(2 * n));
+  for (Vertex* v : T.G.V) EXPECT_EQ(v->deg, 4u) << v->name;
+}
+
 }  // namespace

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <sstream>
 
+#include "rules/twin.hpp"
+#include "undo/constraints.hpp"
+#include "undo/edge_deletion.hpp"
+
 TestGraph::TestGraph(const std::string& text) {
   std::istringstream in(text);
   bool ok = read_edge_list(in, G, store);
@@ -86,4 +90,13 @@ std::vector<std::string> split_names(const std::string& text) {
   std::string name;
   while (in >> name) out.push_back(name);
   return out;
+}
+
+void merge_twin(Graph& G, Vertex* kept, Vertex* merged) {
+  auto* record = new GM_Twin_Merge(kept, merged);
+  merged->merged_into = kept;
+  delete_vertex(G, merged);
+  kept->weight += merged->weight;
+  G.changes.push_back(record);
+  if (merged->permanent) mark_permanent(G, kept);
 }

@@ -36,3 +36,7 @@ std::string live_edges(TestGraph& T);
 
 // The words of `text`, split at white space.
 std::vector<std::string> split_names(const std::string& text);
+
+// Merges `merged` into `kept` the way the twin rule does: the twin's edge
+// deletions, then the merge record; a permanent twin makes `kept` permanent.
+void merge_twin(Graph& G, Vertex* kept, Vertex* merged);

@@ -27,15 +27,6 @@ void expect_positions(const std::list<Vertex*>& L) {
   }
 }
 
-// Merges `merged` into `kept` the way the twin rule does.
-void merge_twin(Graph& G, Vertex* kept, Vertex* merged) {
-  auto* record = new GM_Twin_Merge(kept, merged);
-  merged->merged_into = kept;
-  delete_vertex(G, merged);
-  kept->weight += merged->weight;
-  G.changes.push_back(record);
-}
-
 // Five pairwise non-adjacent vertices with the same neighbour x, so all
 // are twins of one another; y hangs off x.
 //

@@ -91,17 +91,6 @@ void expect_state(TestGraph& T, const State& want, const std::string& label) {
   expect_consistent(T);
 }
 
-// Merges `merged` into `kept` the way the twin rule does: the twin's edge
-// deletions first, then the merge record.
-void merge_twin(Graph& G, Vertex* kept, Vertex* merged) {
-  auto* record = new GM_Twin_Merge(kept, merged);
-  merged->merged_into = kept;
-  delete_vertex(G, merged);
-  kept->weight += merged->weight;
-  G.changes.push_back(record);
-  if (merged->permanent) mark_permanent(G, kept);
-}
-
 // Logs, when undone, which of the watched edges are deleted and whether the
 // watched twin is still merged.
 struct Probe : GraphModification {

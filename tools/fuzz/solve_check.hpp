@@ -3,7 +3,8 @@
 //   - the report has the lines the driver always prints, in order;
 //   - "# VDS size = N" matches the number of names listed after it;
 //   - every listed name is an input vertex, listed once;
-//   - deleting the listed vertices leaves every component with diameter <= 2;
+//   - deleting the listed vertices leaves every component with diameter <= 2
+//     (the test suite's reference check);
 //   - on graphs of at most BRUTE_FORCE_MAX_N vertices, no smaller deletion
 //     set exists (exhaustive search over the smaller sizes).
 // A broken check aborts with a message on stderr, which libFuzzer reports
@@ -36,6 +37,7 @@
 #include "graph/reader.hpp"
 #include "rules/optimize.hpp"
 #include "search/driver.hpp"
+#include "support/brute_force.hpp"
 
 extern std::int64_t fake_edge;  // flow/connectivity.cpp
 
@@ -156,31 +158,9 @@ void check_report(const std::string& report, const std::vector<std::string>& nam
     deleted[found->second] = true;
   }
 
-  // Remaining graph: every component must have diameter <= 2. Plain BFS so
-  // the check works for any n.
-  std::vector<std::vector<std::size_t>> adj(n);
-  for (auto [a, b] : edges) {
-    if (deleted[a] || deleted[b]) continue;
-    adj[a].push_back(b);
-    adj[b].push_back(a);
-  }
-  std::vector<int> dist(n);
-  std::vector<std::size_t> queue;
-  for (std::size_t s = 0; s < n; ++s) {
-    if (deleted[s]) continue;
-    std::fill(dist.begin(), dist.end(), -1);
-    queue.assign(1, s);
-    dist[s] = 0;
-    for (std::size_t head = 0; head < queue.size(); ++head) {
-      std::size_t x = queue[head];
-      for (std::size_t y : adj[x]) {
-        if (dist[y] >= 0) continue;
-        dist[y] = dist[x] + 1;
-        if (dist[y] > 2) fail("vertices at distance 3 remain: " + names[s] + " .. " + names[y], report);
-        queue.push_back(y);
-      }
-    }
-  }
+  SmallGraph remaining{static_cast<int>(n), {}};
+  for (auto [a, b] : edges) remaining.edges.emplace_back(static_cast<int>(a), static_cast<int>(b));
+  if (!is_two_club_cluster(remaining, deleted)) fail("vertices at distance 3 remain", report);
 
   if (n <= BRUTE_FORCE_MAX_N) {
     std::vector<Mask> masks(n, 0);

@@ -1,0 +1,39 @@
+// Time and stopping: the deadline of the run, the interrupt from the
+// terminal, and the hook by which a SAT solver asks whether to give up.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+
+#include <cadical.hpp>
+
+using SteadyClock = std::chrono::steady_clock;
+
+// When the run began and when it must end.
+struct RunClock {
+  SteadyClock::time_point start = SteadyClock::now();  // start of the run
+  SteadyClock::time_point deadline = SteadyClock::time_point::max();  // end of the time limit, or never
+};
+
+// Sets the deadline `seconds` after the start (no deadline when seconds < 0).
+void set_time_limit(RunClock& clock, double seconds);
+
+// Seconds since the start.
+double elapsed_seconds(const RunClock& clock);
+
+// True once SIGINT has arrived (after install_interrupt_handler).
+bool interrupted();
+
+// Routes SIGINT to interrupted() instead of ending the process.
+void install_interrupt_handler();
+
+// True when the run must stop: interrupted, or past the deadline.
+bool time_is_up(const RunClock& clock);
+
+// Makes a SAT solver give up when `give_up` says so.
+struct GiveUp : CaDiCaL::Terminator {
+  explicit GiveUp(std::function<bool()> test) : give_up(std::move(test)) {}
+  bool terminate() override { return give_up(); }
+  std::function<bool()> give_up;  // true when the solver's answer is no longer wanted
+};

@@ -1,0 +1,46 @@
+#include "component_run.hpp"
+
+namespace {
+
+// Closes the run when its bounds meet; best_lock is held.
+void close_if_met(ComponentRun& run, ClosedBy by) {
+  if (!run.closed && run.lower.load() >= run.upper.load()) {
+    run.closed_by = by;
+    run.closed = true;
+  }
+}
+
+}  // namespace
+
+void make_clauses(ComponentRun& run) {
+  std::call_once(run.clauses_made, [&] {
+    const CompactGraph& g = run.component->graph;
+    if (add_all_clauses(g, run.clause_limit, run.clauses)) return;
+    // Seed with one far pair from each vertex of the whole component.
+    BallScratch scratch(g.size());
+    std::vector<char> none(g.size(), 0);
+    add_far_path_clauses(g, find_far_paths(g, none, kept_vertices(none), scratch, 2, 4 * g.size() + 16),
+                         run.clauses);
+  });
+}
+
+void offer_solution(ComponentRun& run, const std::vector<char>& deleted, std::int64_t weight, ClosedBy by) {
+  std::lock_guard guard(run.best_lock);
+  if (weight >= run.upper.load()) return;
+  run.best = deleted;
+  run.upper = weight;
+  close_if_met(run, by);
+}
+
+void raise_lower(ComponentRun& run, std::int64_t lower, ClosedBy by) {
+  std::lock_guard guard(run.best_lock);
+  if (lower > run.lower.load()) run.lower = lower;
+  close_if_met(run, by);
+}
+
+bool should_stop(const ComponentRun& run) { return run.closed.load() || time_is_up(*run.clock); }
+
+std::vector<char> best_solution(ComponentRun& run) {
+  std::lock_guard guard(run.best_lock);
+  return run.best;
+}

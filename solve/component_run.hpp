@@ -1,0 +1,48 @@
+// The shared state of one component while its engines run: the clauses,
+// both bounds and the best deletion set. The lower and upper sides run as
+// separate tasks, possibly on separate threads, and meet only here.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <limits>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "clauses.hpp"
+#include "clock.hpp"
+#include "reduce.hpp"
+
+// Which engine settled a component.
+enum class ClosedBy { open, lower_side, upper_side };
+
+struct ComponentRun {
+  const Component* component = nullptr;  // the component solved
+  const RunClock* clock = nullptr;       // the run's deadline
+  std::size_t clause_limit = 0;          // most induced-path clauses added up front
+  ClauseStore clauses;                   // clauses known for the component
+  std::once_flag clauses_made;           // the up-front clauses are made once
+  std::atomic<std::int64_t> lower{0};    // proven lower bound on the optimum weight
+  std::atomic<std::int64_t> upper{std::numeric_limits<std::int64_t>::max()};  // weight of best, or max
+  std::mutex best_lock;                  // guards best and closed_by
+  std::vector<char> best;                // the lightest valid deletion set found, empty before one
+  std::atomic<bool> closed{false};       // lower == upper: the component is solved
+  ClosedBy closed_by = ClosedBy::open;   // the engine that closed it
+};
+
+// Makes the up-front clauses of the component, once, whichever engine comes first.
+void make_clauses(ComponentRun& run);
+
+// Takes `deleted` (valid, of weight `weight`) as the best set when it is lighter.
+void offer_solution(ComponentRun& run, const std::vector<char>& deleted, std::int64_t weight, ClosedBy by);
+
+// Raises the lower bound to `lower` when that is higher.
+void raise_lower(ComponentRun& run, std::int64_t lower, ClosedBy by);
+
+// True when an engine of the component should stop working: the component
+// is closed or the run is out of time.
+bool should_stop(const ComponentRun& run);
+
+// A copy of the best deletion set.
+std::vector<char> best_solution(ComponentRun& run);

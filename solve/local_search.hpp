@@ -1,0 +1,34 @@
+// Local search on a valid deletion set: perturb and repair.
+//
+// One move puts back one deleted vertex, or two that lie within distance 2
+// of each other, repairs the component they return to (preferring not to
+// delete them again) and prunes the deleted vertices around it. A move is
+// kept when the deletion set is no heavier, so the search walks plateaus;
+// the lightest set seen is the result.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "compact_graph.hpp"
+#include "far_paths.hpp"
+
+struct LocalSearch {
+  std::vector<char> current;   // the deletion set the walk stands on, always valid
+  std::int64_t current_weight = 0;
+  std::vector<char> best;      // the lightest valid deletion set seen
+  std::int64_t best_weight = 0;
+  BallScratch scratch;         // breadth-first scratch for g
+  std::mt19937_64 rng;         // the walk's random choices
+};
+
+// Starts a walk from the valid deletion set `start`.
+LocalSearch start_local_search(const CompactGraph& g, std::vector<char> start, std::uint64_t seed);
+
+// Makes `moves` moves; true when the best set got lighter.
+bool local_search_moves(const CompactGraph& g, LocalSearch& ls, std::size_t moves);
+
+// Makes `start` the walk's position when it is lighter than the best.
+void offer_to_local_search(const CompactGraph& g, LocalSearch& ls, const std::vector<char>& start);

@@ -1,0 +1,171 @@
+#include "lower_side.hpp"
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+// Adds the clauses the solver has not seen yet.
+void feed_clauses(ComponentRun& run, LowerSide& side) {
+  std::vector<std::vector<int>> fresh;
+  take_new_clauses(run.clauses, side.clauses_taken, fresh);
+  for (const std::vector<int>& clause : fresh) {
+    for (int l : clause) side.solver->add(l);
+    side.solver->add(0);
+  }
+}
+
+void add_soft(LowerSide& side, SoftLiteral soft) {
+  side.soft_of[soft.literal] = side.softs.size();
+  side.softs.push_back(soft);
+}
+
+// Charges the core (assumption literals that cannot all hold) to the bound.
+void relax_core(LowerSide& side, const std::vector<int>& core) {
+  std::int64_t least = side.softs[side.soft_of.at(core[0])].weight;
+  for (int l : core) least = std::min(least, side.softs[side.soft_of.at(l)].weight);
+  side.lower += least;
+  for (int l : core) {
+    SoftLiteral& soft = side.softs[side.soft_of.at(l)];
+    soft.weight -= least;
+    if (soft.sum < 0) continue;
+    // "at least count" was refuted in part: "at least count + 1" now costs too.
+    int s = soft.sum;
+    std::int64_t next = soft.count + 1;
+    if (next > totalizer_size(side.sums[s])) continue;
+    extend_totalizer(*side.solver, side.vars, side.sums[s], next);
+    add_soft(side, {-totalizer_output(side.sums[s], next), side.sum_weight[s], s, next});
+  }
+  if (core.size() == 1) {
+    side.solver->add(core[0]);
+    side.solver->add(0);
+    return;
+  }
+  std::vector<std::pair<int, std::int64_t>> violations;
+  for (int l : core) violations.emplace_back(-l, 1);
+  side.sums.push_back(build_totalizer(*side.solver, side.vars, violations, 2));
+  side.sum_weight.push_back(least);
+  int s = static_cast<int>(side.sums.size()) - 1;
+  add_soft(side, {-totalizer_output(side.sums[s], 2), least, s, 2});
+}
+
+void start(ComponentRun& run, LowerSide& side) {
+  const CompactGraph& g = run.component->graph;
+  make_clauses(run);
+  side.solver = std::make_unique<CaDiCaL::Solver>();
+  side.give_up = std::make_unique<GiveUp>([&run] { return should_stop(run); });
+  side.solver->connect_terminator(side.give_up.get());
+  side.vars.next = static_cast<int>(g.size()) + 1;
+  side.scratch.resize(g.size());
+  for (VertexId v = 0; v < g.size(); ++v) add_soft(side, {-vertex_var(v), g.weight[v], -1, 0});
+  std::vector<FarPath> seeds = disjoint_far_paths(g);
+  add_far_path_clauses(g, seeds, run.clauses);
+  feed_clauses(run, side);
+  for (const FarPath& p : seeds)
+    relax_core(side, {-vertex_var(p.v[0]), -vertex_var(p.v[1]), -vertex_var(p.v[2]), -vertex_var(p.v[3])});
+  side.started = true;
+  raise_lower(run, side.lower, ClosedBy::lower_side);
+}
+
+std::vector<int> assumptions(const LowerSide& side) {
+  std::vector<int> lits;
+  for (const SoftLiteral& soft : side.softs)
+    if (soft.weight > 0) lits.push_back(soft.literal);
+  return lits;
+}
+
+// Solves under `lits`; 10 satisfiable, 20 refuted, 0 given up.
+int solve_under(LowerSide& side, const std::vector<int>& lits, std::int64_t conflicts) {
+  for (int l : lits) side.solver->assume(l);
+  side.solver->limit("conflicts", static_cast<int>(std::min<std::int64_t>(conflicts, 1 << 30)));
+  return side.solver->solve();
+}
+
+// The assumptions of the last refutation that it used.
+std::vector<int> failed_among(LowerSide& side, const std::vector<int>& lits) {
+  std::vector<int> core;
+  for (int l : lits)
+    if (side.solver->failed(l)) core.push_back(l);
+  return core;
+}
+
+// Shrinks a core by solving again under it while it keeps shrinking.
+std::vector<int> trim_core(LowerSide& side, std::vector<int> core) {
+  for (int round = 0; round < 3 && core.size() > 2; ++round) {
+    std::reverse(core.begin(), core.end());
+    if (solve_under(side, core, 1000) != 20) break;
+    std::vector<int> smaller = failed_among(side, core);
+    if (smaller.size() == core.size()) break;
+    core.swap(smaller);
+  }
+  return core;
+}
+
+// The deletion set of the solver's model.
+std::vector<char> model_deletion_set(const CompactGraph& g, CaDiCaL::Solver& solver) {
+  std::vector<char> deleted(g.size(), 0);
+  for (VertexId v = 0; v < g.size(); ++v) deleted[v] = solver.val(vertex_var(v)) > 0;
+  return deleted;
+}
+
+}  // namespace
+
+std::vector<FarPath> disjoint_far_paths(const CompactGraph& g) {
+  std::vector<VertexId> order(g.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](VertexId a, VertexId b) { return g.degree(a) < g.degree(b); });
+  std::vector<char> used(g.size(), 0);
+  std::vector<char> none(g.size(), 0);
+  BallScratch scratch(g.size());
+  std::vector<FarPath> packed;
+  for (VertexId a : order) {
+    if (used[a]) continue;
+    search_ball(g, none, a, 3, scratch);
+    // A far vertex reached through unused vertices only.
+    const std::uint32_t epoch = scratch.epoch;
+    for (VertexId d : scratch.queue) {
+      if (scratch.depth[d] != 3 || used[d]) continue;
+      bool found = false;
+      for (VertexId c : g.neighbours(d)) {
+        if (used[c] || scratch.seen[c] != epoch || scratch.depth[c] != 2) continue;
+        for (VertexId b : g.neighbours(c)) {
+          if (used[b] || scratch.seen[b] != epoch || scratch.depth[b] != 1) continue;
+          packed.push_back(FarPath{{a, b, c, d}});
+          used[a] = used[b] = used[c] = used[d] = 1;
+          found = true;
+          break;
+        }
+        if (found) break;
+      }
+      if (found) break;
+    }
+  }
+  return packed;
+}
+
+void lower_step(ComponentRun& run, LowerSide& side, std::int64_t conflicts) {
+  if (!side.started) start(run, side);
+  const CompactGraph& g = run.component->graph;
+  while (!should_stop(run)) {
+    feed_clauses(run, side);
+    std::vector<int> lits = assumptions(side);
+    int result = solve_under(side, lits, conflicts);
+    if (result == 0) return;
+    if (result == 20) {
+      std::vector<int> core = trim_core(side, failed_among(side, lits));
+      relax_core(side, core);
+      raise_lower(run, side.lower, ClosedBy::lower_side);
+      continue;
+    }
+    std::vector<char> deleted = model_deletion_set(g, *side.solver);
+    std::vector<FarPath> far = find_far_paths(g, deleted, kept_vertices(deleted), side.scratch, 2, g.size() + 16);
+    if (!far.empty()) {
+      add_far_path_clauses(g, far, run.clauses);
+      continue;
+    }
+    offer_solution(run, deleted, total_weight(g, deleted), ClosedBy::lower_side);
+    // Every assumption holds in the model, so nothing lighter exists.
+    raise_lower(run, total_weight(g, deleted), ClosedBy::lower_side);
+    return;
+  }
+}

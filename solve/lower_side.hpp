@@ -1,0 +1,59 @@
+// The lower side: core-guided search over the clauses of a component.
+//
+// Every vertex starts as a soft literal !x_v of its weight, assumed true.
+// When the solver refutes the assumptions, the refuted set (a core) shows
+// that one of its literals must go false, so the lower bound rises by the
+// core's least weight, that weight is taken off each member, and a
+// totalizer over the core's violations charges the same weight again for
+// every violation past the first (its output "at least 2" becomes a new
+// soft literal; "at least j + 1" follows when "at least j" is refuted in
+// turn). A model of all soft literals still assumed is an optimal deletion
+// set once it is checked to leave only 2-clubs; a model that leaves a far
+// pair yields its clause and the search goes on.
+//
+// The search is seeded without any solver call: disjoint paths whose ends
+// are at distance 3 in the component are cores from the start, since the
+// clause of such a path has no common neighbour in it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <cadical.hpp>
+
+#include "clock.hpp"
+#include "component_run.hpp"
+#include "far_paths.hpp"
+#include "totalizer.hpp"
+
+// A soft literal: an assumption whose falsity costs `weight`.
+struct SoftLiteral {
+  int literal = 0;         // assumed true while weight > 0
+  std::int64_t weight = 0; // what falsifying it costs now
+  int sum = -1;            // the totalizer it is an output of, or -1 for a vertex
+  std::int64_t count = 0;  // for an output: the sum it bounds ("at least count")
+};
+
+struct LowerSide {
+  std::unique_ptr<CaDiCaL::Solver> solver;  // kept across steps, with what it learnt
+  std::unique_ptr<GiveUp> give_up;          // the solver's stop hook
+  VariablePool vars;                        // fresh variables past the vertex variables
+  std::size_t clauses_taken = 0;            // clauses of the store already in the solver
+  std::vector<SoftLiteral> softs;           // every soft literal, refuted ones with weight 0
+  std::unordered_map<int, std::size_t> soft_of;  // assumption literal -> index in softs
+  std::vector<Totalizer> sums;              // one per core of two or more literals
+  std::vector<std::int64_t> sum_weight;     // the weight each sum charges per violation
+  std::int64_t lower = 0;                   // the bound proven so far
+  BallScratch scratch;                      // breadth-first scratch for checking models
+  bool started = false;                     // solver built and seeded
+};
+
+// One step of the lower side of `run`, at most about `conflicts` conflicts
+// of the solver. Raises the run's lower bound and offers optimal models.
+void lower_step(ComponentRun& run, LowerSide& side, std::int64_t conflicts);
+
+// Vertex-disjoint paths a-b-c-d of g with a and d at distance 3, greedy
+// from the vertices of least degree.
+std::vector<FarPath> disjoint_far_paths(const CompactGraph& g);

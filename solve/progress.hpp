@@ -1,0 +1,24 @@
+// Progress on standard error: a line whenever a bound improves, with the
+// elapsed time, both bounds, the gap and the components still open. On a
+// terminal the line is rewritten in place.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "clock.hpp"
+#include "schedule.hpp"
+
+struct ProgressLine {
+  const RunClock* clock = nullptr;  // the run's start
+  std::int64_t lower = -1;          // bounds last shown, -1 before the first line
+  std::int64_t upper = -1;
+  bool terminal = false;            // standard error is a terminal
+  bool shown = false;               // something was written
+};
+
+// Shows the bounds of `runs` when they moved since the last line.
+void show_progress(ProgressLine& line, const RunList& runs);
+
+// Ends an updating line so that what follows starts on a fresh one.
+void end_progress(ProgressLine& line);

@@ -1,0 +1,106 @@
+#include "reduce.hpp"
+
+#include <algorithm>
+#include <numeric>
+
+#include "far_paths.hpp"
+
+std::vector<std::vector<VertexId>> connected_components(const CompactGraph& g) {
+  std::vector<std::vector<VertexId>> components;
+  std::vector<char> none(g.size(), 0);
+  std::vector<char> placed(g.size(), 0);
+  BallScratch scratch(g.size());
+  for (VertexId s = 0; s < g.size(); ++s) {
+    if (placed[s]) continue;
+    std::vector<VertexId> members = component_of(g, none, s, scratch);
+    for (VertexId v : members) placed[v] = 1;
+    std::sort(members.begin(), members.end());
+    components.push_back(std::move(members));
+  }
+  return components;
+}
+
+bool is_two_club(const CompactGraph& g) {
+  BallScratch scratch(g.size());
+  return leaves_two_clubs(g, std::vector<char>(g.size(), 0), scratch);
+}
+
+namespace {
+
+// The neighbourhood that decides twinship: open, or closed (v added in order).
+std::vector<VertexId> neighbourhood(const CompactGraph& g, VertexId v, bool closed) {
+  std::vector<VertexId> list(g.neighbours(v).begin(), g.neighbours(v).end());
+  if (closed) list.insert(std::upper_bound(list.begin(), list.end(), v), v);
+  return list;
+}
+
+// Groups the vertices by equal neighbourhoods of one kind; sets rep[v] to
+// the smallest vertex of v's group where that group has two or more.
+void group_twins(const CompactGraph& g, bool closed, std::vector<VertexId>& rep) {
+  std::vector<std::vector<VertexId>> lists(g.size());
+  for (VertexId v = 0; v < g.size(); ++v) lists[v] = neighbourhood(g, v, closed);
+  std::vector<VertexId> order(g.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::sort(order.begin(), order.end(), [&](VertexId a, VertexId b) {
+    if (lists[a].size() != lists[b].size()) return lists[a].size() < lists[b].size();
+    if (lists[a] != lists[b]) return lists[a] < lists[b];
+    return a < b;
+  });
+  for (std::size_t i = 1; i < order.size(); ++i)
+    if (lists[order[i]] == lists[order[i - 1]] && !lists[order[i]].empty()) rep[order[i]] = rep[order[i - 1]];
+}
+
+}  // namespace
+
+CompactGraph merge_twins(const CompactGraph& g, std::vector<std::vector<VertexId>>& members) {
+  CompactGraph current = g;
+  members.assign(g.size(), {});
+  for (VertexId v = 0; v < g.size(); ++v) members[v] = {v};
+  for (;;) {
+    // A vertex has twins of at most one kind, so the two groupings never overlap.
+    std::vector<VertexId> rep(current.size());
+    std::iota(rep.begin(), rep.end(), 0);
+    group_twins(current, false, rep);
+    group_twins(current, true, rep);
+    std::vector<VertexId> keep;
+    for (VertexId v = 0; v < current.size(); ++v)
+      if (rep[v] == v) keep.push_back(v);
+    if (keep.size() == current.size()) return current;
+
+    std::vector<std::int64_t> weight(current.size(), 0);
+    std::vector<std::vector<VertexId>> merged(current.size());
+    for (VertexId v = 0; v < current.size(); ++v) {
+      weight[rep[v]] += current.weight[v];
+      merged[rep[v]].insert(merged[rep[v]].end(), members[v].begin(), members[v].end());
+    }
+    CompactGraph next = induced_subgraph(current, keep);
+    std::vector<std::vector<VertexId>> next_members;
+    for (VertexId i = 0; i < keep.size(); ++i) {
+      next.weight[i] = weight[keep[i]];
+      next_members.push_back(std::move(merged[keep[i]]));
+    }
+    current = std::move(next);
+    members = std::move(next_members);
+  }
+}
+
+std::vector<Component> reduce_and_split(const CompactGraph& input) {
+  std::vector<Component> result;
+  for (const std::vector<VertexId>& vertices : connected_components(input)) {
+    if (vertices.size() < 4) continue;
+    CompactGraph piece = induced_subgraph(input, vertices);
+    if (is_two_club(piece)) continue;
+    Component c;
+    c.input_vertices = vertices.size();
+    c.input_edges = piece.edge_count();
+    std::vector<std::vector<VertexId>> local;
+    c.graph = merge_twins(piece, local);
+    for (std::vector<VertexId>& group : local) {
+      for (VertexId& v : group) v = vertices[v];
+      std::sort(group.begin(), group.end());
+    }
+    c.members = std::move(local);
+    result.push_back(std::move(c));
+  }
+  return result;
+}

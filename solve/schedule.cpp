@@ -1,0 +1,106 @@
+#include "schedule.hpp"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "lower_side.hpp"
+#include "repair.hpp"
+#include "upper_side.hpp"
+
+namespace {
+
+// One side of one component.
+struct Task {
+  ComponentRun* run = nullptr;
+  std::unique_ptr<LowerSide> lower;  // set for a lower-side task
+  std::unique_ptr<UpperSide> upper;  // set for an upper-side task
+};
+
+struct TaskQueue {
+  std::mutex lock;
+  std::deque<std::unique_ptr<Task>> waiting;  // tasks ready for a step
+  std::size_t running = 0;                    // tasks taken by a worker
+  std::condition_variable changed;            // a task came back or the last one ended
+
+  bool finished() const { return waiting.empty() && running == 0; }
+};
+
+void step(Task& task, const EngineSettings& settings) {
+  if (task.lower)
+    lower_step(*task.run, *task.lower, settings.conflicts_per_step);
+  else
+    upper_step(*task.run, *task.upper, settings.conflicts_per_step);
+}
+
+void work(TaskQueue& queue, const EngineSettings& settings) {
+  std::unique_lock guard(queue.lock);
+  for (;;) {
+    // A task still running may come back, so an empty queue is waited on.
+    queue.changed.wait(guard, [&] { return !queue.waiting.empty() || queue.running == 0; });
+    if (queue.finished()) {
+      queue.changed.notify_all();
+      return;
+    }
+    std::unique_ptr<Task> task = std::move(queue.waiting.front());
+    queue.waiting.pop_front();
+    ++queue.running;
+    guard.unlock();
+    if (!should_stop(*task->run)) step(*task, settings);
+    guard.lock();
+    --queue.running;
+    if (!should_stop(*task->run)) queue.waiting.push_back(std::move(task));
+    queue.changed.notify_all();
+  }
+}
+
+}  // namespace
+
+RunList solve_components(const std::vector<Component>& components, const RunClock& clock,
+                         const EngineSettings& settings, const std::function<void(const RunList&)>& progress) {
+  RunList runs;
+  TaskQueue queue;
+  for (const Component& c : components) {
+    auto run = std::make_unique<ComponentRun>();
+    run->component = &c;
+    run->clock = &clock;
+    run->clause_limit = settings.clause_limit;
+    auto upper = std::make_unique<Task>();
+    upper->run = run.get();
+    upper->upper = std::make_unique<UpperSide>();
+    upper->upper->totalizer_limit = settings.totalizer_limit;
+    auto lower = std::make_unique<Task>();
+    lower->run = run.get();
+    lower->lower = std::make_unique<LowerSide>();
+    queue.waiting.push_back(std::move(upper));
+    queue.waiting.push_back(std::move(lower));
+    runs.push_back(std::move(run));
+  }
+  std::vector<std::thread> workers;
+  for (unsigned i = 0; i < settings.threads; ++i) workers.emplace_back(work, std::ref(queue), std::cref(settings));
+  {
+    std::unique_lock guard(queue.lock);
+    while (!queue.finished()) {
+      queue.changed.wait_for(guard, std::chrono::milliseconds(100));
+      guard.unlock();
+      progress(runs);
+      guard.lock();
+    }
+  }
+  for (std::thread& t : workers) t.join();
+  progress(runs);
+  return runs;
+}
+
+void complete_solutions(RunList& runs) {
+  for (auto& run : runs) {
+    if (!best_solution(*run).empty()) continue;
+    const CompactGraph& g = run->component->graph;
+    BallScratch scratch(g.size());
+    std::mt19937_64 rng(g.size());
+    std::vector<char> greedy = greedy_deletion_set(g, scratch, rng);
+    offer_solution(*run, greedy, total_weight(g, greedy), ClosedBy::upper_side);
+  }
+}

@@ -1,0 +1,33 @@
+// Scheduling: the lower and the upper side of every component as tasks on
+// a pool of threads. A task runs one bounded step at a time and goes back
+// to the end of the queue, so with one thread the sides and components
+// share the time in turn, and with more they run side by side. A task is
+// dropped when its component closes or the run is out of time.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "component_run.hpp"
+#include "reduce.hpp"
+
+struct EngineSettings {
+  unsigned threads = 1;                    // worker threads, >= 1
+  std::size_t clause_limit = 4'000'000;    // most induced-path clauses added up front
+  std::size_t totalizer_limit = 3'000'000; // most clauses of the upper side's totalizer
+  std::int64_t conflicts_per_step = 20000; // solver conflicts per step
+};
+
+using RunList = std::vector<std::unique_ptr<ComponentRun>>;
+
+// Solves every component until all are closed or time is up; calls
+// `progress` from the calling thread whenever a step ends, and at least
+// ten times a second, while the engines run, and once at the end.
+RunList solve_components(const std::vector<Component>& components, const RunClock& clock,
+                         const EngineSettings& settings, const std::function<void(const RunList&)>& progress);
+
+// A valid deletion set for every run, taking the greedy one where no engine
+// found any (the run was stopped before).
+void complete_solutions(RunList& runs);

@@ -1,0 +1,93 @@
+#include "upper_side.hpp"
+
+#include "repair.hpp"
+
+namespace {
+
+// Local search moves per step.
+constexpr std::size_t MOVES_PER_STEP = 64;
+
+void feed_clauses(ComponentRun& run, UpperSide& side) {
+  std::vector<std::vector<int>> fresh;
+  take_new_clauses(run.clauses, side.clauses_taken, fresh);
+  for (const std::vector<int>& clause : fresh) {
+    for (int l : clause) side.solver->add(l);
+    side.solver->add(0);
+  }
+}
+
+void start(ComponentRun& run, UpperSide& side) {
+  const CompactGraph& g = run.component->graph;
+  BallScratch scratch(g.size());
+  std::mt19937_64 rng(g.size());
+  std::vector<char> greedy = greedy_deletion_set(g, scratch, rng);
+  offer_solution(run, greedy, total_weight(g, greedy), ClosedBy::upper_side);
+  side.walk = start_local_search(g, std::move(greedy), 0x2c1ab);
+  side.started = true;
+}
+
+// Builds the solver and its totalizer up to the current best weight, or
+// notes that they do not fit.
+void build_solver(ComponentRun& run, UpperSide& side) {
+  const CompactGraph& g = run.component->graph;
+  std::vector<std::pair<int, std::int64_t>> inputs;
+  for (VertexId v = 0; v < g.size(); ++v) inputs.emplace_back(vertex_var(v), g.weight[v]);
+  std::int64_t bound = run.upper.load();
+  if (totalizer_cost(inputs, bound) > side.totalizer_limit) {
+    side.no_solver = true;
+    return;
+  }
+  make_clauses(run);
+  side.solver = std::make_unique<CaDiCaL::Solver>();
+  side.give_up = std::make_unique<GiveUp>([&run] { return should_stop(run); });
+  side.solver->connect_terminator(side.give_up.get());
+  side.vars.next = static_cast<int>(g.size()) + 1;
+  side.total = build_totalizer(*side.solver, side.vars, inputs, bound);
+}
+
+// Takes the best set of the run into the walk when the walk has a heavier one.
+void share_best(ComponentRun& run, UpperSide& side) {
+  if (run.upper.load() < side.walk.best_weight)
+    offer_to_local_search(run.component->graph, side.walk, best_solution(run));
+}
+
+// One solver call under "at most best - 1".
+void linear_search_call(ComponentRun& run, UpperSide& side, std::int64_t conflicts) {
+  const CompactGraph& g = run.component->graph;
+  feed_clauses(run, side);
+  std::int64_t best = run.upper.load();
+  std::vector<char> phases = best_solution(run);
+  for (VertexId v = 0; v < g.size(); ++v) side.solver->phase(phases[v] ? vertex_var(v) : -vertex_var(v));
+  if (best <= totalizer_size(side.total)) side.solver->assume(-totalizer_output(side.total, best));
+  side.solver->limit("conflicts", static_cast<int>(std::min<std::int64_t>(conflicts, 1 << 30)));
+  int result = side.solver->solve();
+  if (result == 20) {
+    raise_lower(run, best, ClosedBy::upper_side);
+    return;
+  }
+  if (result != 10) return;
+  std::vector<char> deleted(g.size(), 0);
+  for (VertexId v = 0; v < g.size(); ++v) deleted[v] = side.solver->val(vertex_var(v)) > 0;
+  std::vector<FarPath> far =
+      find_far_paths(g, deleted, kept_vertices(deleted), side.walk.scratch, 2, g.size() + 16);
+  if (!far.empty()) {
+    add_far_path_clauses(g, far, run.clauses);
+    return;
+  }
+  prune(g, deleted, prune_order(g, deleted, side.walk.rng), side.walk.scratch);
+  offer_solution(run, deleted, total_weight(g, deleted), ClosedBy::upper_side);
+}
+
+}  // namespace
+
+void upper_step(ComponentRun& run, UpperSide& side, std::int64_t conflicts) {
+  const CompactGraph& g = run.component->graph;
+  if (!side.started) start(run, side);
+  if (should_stop(run)) return;
+  share_best(run, side);
+  if (local_search_moves(g, side.walk, MOVES_PER_STEP))
+    offer_solution(run, side.walk.best, side.walk.best_weight, ClosedBy::upper_side);
+  if (should_stop(run)) return;
+  if (!side.solver && !side.no_solver) build_solver(run, side);
+  if (side.solver) linear_search_call(run, side, conflicts);
+}

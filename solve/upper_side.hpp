@@ -1,0 +1,37 @@
+// The upper side: valid deletion sets, each lighter than the last.
+//
+// It starts from a greedy repair and prune, walks with local search, takes
+// in what the lower side finds, and runs a linear search on its own solver:
+// the clauses plus a totalizer over the vertex weights, solved under
+// "at most best - 1", with the best set as the solver's preferred phases.
+// A model is pruned and becomes the new best; a refutation proves the best
+// optimal. The totalizer is built only when it fits; on larger components
+// the walk carries the side alone.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <cadical.hpp>
+
+#include "clock.hpp"
+#include "component_run.hpp"
+#include "local_search.hpp"
+#include "totalizer.hpp"
+
+struct UpperSide {
+  LocalSearch walk;                         // local search from the best set
+  std::unique_ptr<CaDiCaL::Solver> solver;  // the linear search's solver, or null
+  std::unique_ptr<GiveUp> give_up;          // the solver's stop hook
+  VariablePool vars;                        // fresh variables past the vertex variables
+  Totalizer total;                          // over the vertex weights
+  std::size_t clauses_taken = 0;            // clauses of the store already in the solver
+  std::size_t totalizer_limit = 0;          // most totalizer clauses worth adding
+  bool started = false;                     // the greedy set is made
+  bool no_solver = false;                   // the totalizer does not fit
+};
+
+// One step of the upper side of `run`: some local search moves and one
+// solver call of at most about `conflicts` conflicts.
+void upper_step(ComponentRun& run, UpperSide& side, std::int64_t conflicts);

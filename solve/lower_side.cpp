@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <numeric>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -20,8 +23,10 @@ void add_soft(LowerSide& side, SoftLiteral soft) {
   side.softs.push_back(soft);
 }
 
-// Charges the core (assumption literals that cannot all hold) to the bound.
-void relax_core(LowerSide& side, const std::vector<int>& core) {
+// Charges the core (assumption literals that cannot all hold) to the bound;
+// returns the soft literals it made.
+std::vector<int> relax_core(LowerSide& side, const std::vector<int>& core) {
+  std::vector<int> made;
   std::int64_t least = side.softs[side.soft_of.at(core[0])].weight;
   for (int l : core) least = std::min(least, side.softs[side.soft_of.at(l)].weight);
   side.lower += least;
@@ -35,11 +40,12 @@ void relax_core(LowerSide& side, const std::vector<int>& core) {
     if (next > totalizer_size(side.sums[s])) continue;
     extend_totalizer(*side.solver, side.vars, side.sums[s], next);
     add_soft(side, {-totalizer_output(side.sums[s], next), side.sum_weight[s], s, next});
+    made.push_back(side.softs.back().literal);
   }
   if (core.size() == 1) {
     side.solver->add(core[0]);
     side.solver->add(0);
-    return;
+    return made;
   }
   std::vector<std::pair<int, std::int64_t>> violations;
   for (int l : core) violations.emplace_back(-l, 1);
@@ -47,12 +53,16 @@ void relax_core(LowerSide& side, const std::vector<int>& core) {
   side.sum_weight.push_back(least);
   int s = static_cast<int>(side.sums.size()) - 1;
   add_soft(side, {-totalizer_output(side.sums[s], 2), least, s, 2});
+  made.push_back(side.softs.back().literal);
+  return made;
 }
 
 void start(ComponentRun& run, LowerSide& side) {
   const CompactGraph& g = run.component->graph;
   make_clauses(run);
   side.solver = std::make_unique<CaDiCaL::Solver>();
+  if (const char* cfg = getenv("TCCONF")) side.solver->configure(cfg);
+  if (const char* opts = getenv("TCOPTS")) { std::string s(opts); size_t p=0; while (p < s.size()) { size_t q = s.find(',', p); if (q==std::string::npos) q = s.size(); std::string kv = s.substr(p, q-p); size_t e = kv.find('='); side.solver->set(kv.substr(0,e).c_str(), atoi(kv.substr(e+1).c_str())); p = q+1; } }
   side.give_up = std::make_unique<GiveUp>([&run] { return should_stop(run); });
   side.solver->connect_terminator(side.give_up.get());
   side.vars.next = static_cast<int>(g.size()) + 1;
@@ -70,7 +80,7 @@ void start(ComponentRun& run, LowerSide& side) {
 std::vector<int> assumptions(const LowerSide& side) {
   std::vector<int> lits;
   for (const SoftLiteral& soft : side.softs)
-    if (soft.weight > 0) lits.push_back(soft.literal);
+    if (soft.weight > 0 && !side.held.count(soft.literal)) lits.push_back(soft.literal);
   return lits;
 }
 
@@ -152,8 +162,13 @@ void lower_step(ComponentRun& run, LowerSide& side, std::int64_t conflicts) {
     int result = solve_under(side, lits, conflicts);
     if (result == 0) return;
     if (result == 20) {
-      std::vector<int> core = trim_core(side, failed_among(side, lits));
-      relax_core(side, core);
+      std::vector<int> raw = failed_among(side, lits);
+      std::vector<int> core = trim_core(side, raw);
+      if (getenv("TCDEBUG")) fprintf(stderr, "core %zu -> %zu lower %lld assumptions %zu\n", raw.size(), core.size(), (long long)side.lower, lits.size());
+      // Cores found before the next model are disjoint: their literals,
+      // old and new, sit out until then.
+      for (int l : core) side.held.insert(l);
+      for (int l : relax_core(side, core)) side.held.insert(l);
       raise_lower(run, side.lower, ClosedBy::lower_side);
       continue;
     }
@@ -164,6 +179,10 @@ void lower_step(ComponentRun& run, LowerSide& side, std::int64_t conflicts) {
       continue;
     }
     offer_solution(run, deleted, total_weight(g, deleted), ClosedBy::lower_side);
+    if (!side.held.empty()) {
+      side.held.clear();
+      continue;
+    }
     // Every assumption holds in the model, so nothing lighter exists.
     raise_lower(run, total_weight(g, deleted), ClosedBy::lower_side);
     return;

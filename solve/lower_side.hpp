@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <cadical.hpp>
@@ -43,6 +44,7 @@ struct LowerSide {
   std::size_t clauses_taken = 0;            // clauses of the store already in the solver
   std::vector<SoftLiteral> softs;           // every soft literal, refuted ones with weight 0
   std::unordered_map<int, std::size_t> soft_of;  // assumption literal -> index in softs
+  std::unordered_set<int> held;             // soft literals sitting out until the next model
   std::vector<Totalizer> sums;              // one per core of two or more literals
   std::vector<std::int64_t> sum_weight;     // the weight each sum charges per violation
   std::int64_t lower = 0;                   // the bound proven so far

@@ -1,6 +1,7 @@
 #include "graph/reader.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -69,9 +70,29 @@ Vertex* resolve_name(Graph& G, GraphStore& store, std::string& key, std::string_
   return slot->second;
 }
 
+// Makes a read error on `in` throw for as long as it lives: with badbit in
+// the exception mask, std::getline passes on the exception the stream
+// buffer raised (the failed read with its errno, or std::bad_alloc) instead
+// of only setting badbit, which the loop would take for the end of input.
+class ThrowOnBadbit {
+ public:
+  explicit ThrowOnBadbit(std::istream& in) : in_(in) {
+    assert(in_.exceptions() == std::ios::goodbit);
+    in_.exceptions(std::ios::badbit);
+  }
+  // An empty mask never throws, whatever state the stream is left in.
+  ~ThrowOnBadbit() { in_.exceptions(std::ios::goodbit); }
+  ThrowOnBadbit(const ThrowOnBadbit&) = delete;
+  ThrowOnBadbit& operator=(const ThrowOnBadbit&) = delete;
+
+ private:
+  std::istream& in_;
+};
+
 }  // namespace
 
 bool read_edge_list(std::istream& in, Graph& G, GraphStore& store) {
+  ThrowOnBadbit guard(in);
   std::string line;
   std::string key;
   std::vector<std::string_view> tokens;

@@ -18,5 +18,11 @@ struct GraphStore {
 };
 
 // Reads `in` into G, creating the records in `store`. Returns false at the
-// first line that does not hold exactly two names (a parse error).
+// first line that does not hold exactly two names (a parse error), true at
+// the end of the input. A read error is not taken for the end: it throws
+// std::ios_base::failure whose code() is the cause (an errno value for a
+// failed read on a file descriptor), and running out of memory throws
+// std::bad_alloc. Either way G holds only part of the input. The stream's
+// exception mask must be empty (the default); it is empty again when the
+// call returns or throws.
 bool read_edge_list(std::istream& in, Graph& G, GraphStore& store);

@@ -45,7 +45,7 @@ const Shape kShapes[] = {
 
 void check_one(const SmallGraph& g, const std::string& label) {
   RunResult run = run_solver(g.edge_list());
-  ASSERT_EQ(run.status, 0) << label << "\n" << g.edge_list();
+  ASSERT_EQ(run.status, 0) << label << "\n" << g.edge_list() << run.err;
 
   std::vector<bool> deleted(g.n, false);
   std::istringstream names(deleted_names(run.out));

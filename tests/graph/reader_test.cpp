@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <ios>
+#include <new>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "graph/reader.hpp"
@@ -300,6 +306,58 @@ TEST(ReaderRecords, ManyRepeatedPairsInBothOrdersAreKeptOnce) {
   EXPECT_EQ(T.G.m, static_cast<std::uint64_t>(2 * n));
   EXPECT_EQ(T.G.E.size(), static_cast<std::size_t>(2 * n));
   for (Vertex* v : T.G.V) EXPECT_EQ(v->deg, 4u) << v->name;
+}
+
+// A stream buffer that hands out `text` and then, instead of reporting the
+// end, raises what a failed read raises: libstdc++'s file buffer throws
+// std::ios_base::failure with the read's errno, and a line too long for
+// memory throws std::bad_alloc from inside std::getline.
+class FailingBuffer : public std::streambuf {
+ public:
+  FailingBuffer(std::string text, std::function<void()> fail) : text_(std::move(text)), fail_(std::move(fail)) {
+    setg(text_.data(), text_.data(), text_.data() + text_.size());
+  }
+
+ protected:
+  int_type underflow() override {
+    fail_();
+    return traits_type::eof();
+  }
+
+ private:
+  std::string text_;
+  std::function<void()> fail_;
+};
+
+TEST(ReaderRecords, ReadErrorIsNotTheEndOfInput) {
+  const std::string path = "a b\nb c\nc d\n";
+  const std::error_code eio(EIO, std::generic_category());
+  struct Case {
+    const char* name;
+    std::function<void()> fail;  // what the buffer does after the text
+    const char* outcome;
+  };
+  const Case cases[] = {
+      {"end of input", [] {}, "read"},
+      {"failed read", [eio] { throw std::ios_base::failure("read", eio); }, "failed read"},
+      {"out of memory", [] { throw std::bad_alloc(); }, "out of memory"},
+  };
+  for (const Case& c : cases) {
+    FailingBuffer buffer(path, c.fail);
+    std::istream in(&buffer);
+    GraphStore store;
+    Graph G;
+    std::string outcome;
+    try {
+      outcome = read_edge_list(in, G, store) ? "read" : "parse error";
+    } catch (const std::ios_base::failure& e) {
+      outcome = e.code() == eio ? "failed read" : "other failure";
+    } catch (const std::bad_alloc&) {
+      outcome = "out of memory";
+    }
+    EXPECT_EQ(outcome, c.outcome) << c.name;
+    EXPECT_EQ(in.exceptions(), std::ios::goodbit) << c.name;
+  }
 }
 
 }  // namespace

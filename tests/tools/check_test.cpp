@@ -218,6 +218,69 @@ INSTANTIATE_TEST_SUITE_P(CheckTool, InvalidAnswer, testing::ValuesIn(kInvalidCas
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------------------
+// Malformed and cut-off reports: exit 2, nothing on standard output, the
+// report named with the line where there is one. A size line must be exactly
+// "# VDS size = " and a decimal number, and there is one at most; a report
+// with the solver's header and no size line is what a killed run leaves.
+
+struct MalformedReportCase {
+  const char* name;
+  const char* report;
+  std::string message;  // as for InvalidCase
+};
+
+std::string bad_size_line(const char* line) {
+  return std::string("REPORT:") + line + ": malformed size line, expected \"# VDS size = \" and a decimal number";
+}
+
+const std::string kCutOff =
+    "REPORT: incomplete report: it has the solver's \"# nodes: \" header but no \"# VDS size = \" line";
+
+const MalformedReportCase kMalformedReports[] = {
+    // Each of these states a size other than the one name listed.
+    {"trailing_space", "# VDS size = 7 \na\n", bad_size_line("1")},
+    {"no_space_after_equals", "# VDS size =7\na\n", bad_size_line("1")},
+    {"not_a_number", "a\n# VDS size = x\n", bad_size_line("2")},
+    {"no_number", "# VDS size = \na\n", bad_size_line("1")},
+    {"too_large", "# VDS size = 99999999999999999999999\na\n", bad_size_line("1")},
+    {"negative", "# VDS size = -1\na\n", bad_size_line("1")},
+    {"plus_sign", "# VDS size = +1\na\n", bad_size_line("1")},
+    {"other_spelling", "# nodes: 4\n# VDS size: 1\na\n", bad_size_line("2")},
+    {"two_carriage_returns", "# VDS size = 1\r\r\na\n", bad_size_line("1")},
+    {"second_size_line_agreeing", "# VDS size = 1\na\n# VDS size = 1\n",
+     "REPORT:3: a second VDS size line (the first is on line 1)"},
+    {"second_size_line_correcting", "# VDS size = 2\n# VDS size = 1\na\n",
+     "REPORT:2: a second VDS size line (the first is on line 1)"},
+    {"cut_off_after_the_counts", "# nodes: 4\n# edges: 3\n", kCutOff},
+    {"cut_off_in_the_search",
+     "# nodes: 4\n# edges: 3\n# graph optimized\n# n: 4 -> 4 (100 %)\n# m: 3 -> 3 (100 %)\n"
+     "# permanent: 0 (0 %)\n# initial lower bound k = 0\n# k = 1\n",
+     kCutOff},
+    {"header_and_names_without_size_line", "# nodes: 4\n# edges: 3\na\n", kCutOff},
+};
+
+void PrintTo(const MalformedReportCase& c, std::ostream* os) { *os << c.name; }
+
+class MalformedReport : public testing::TestWithParam<MalformedReportCase> {};
+
+TEST_P(MalformedReport, StopsWithExitTwo) {
+  const MalformedReportCase& c = GetParam();
+  Workspace ws;
+  ws.put("graph.txt", kPath4);
+  ws.put("report.txt", c.report);
+  CheckRun from_file = ws.run({"graph.txt", "report.txt"});
+  EXPECT_EQ(from_file.status, 2);
+  EXPECT_EQ(from_file.out, "");
+  EXPECT_EQ(from_file.err, expected_message(c.message.c_str(), "report.txt"));
+  CheckRun from_stdin = ws.run({"graph.txt"}, c.report);
+  EXPECT_EQ(from_stdin.status, 2);
+  EXPECT_EQ(from_stdin.err, expected_message(c.message.c_str(), "standard input"));
+}
+
+INSTANTIATE_TEST_SUITE_P(CheckTool, MalformedReport, testing::ValuesIn(kMalformedReports),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
 // Malformed graphs: exit 2 with file and line; the solver's reader rejects
 // exactly the same inputs.
 

@@ -5,10 +5,14 @@
 // list, and every component left after deleting them has diameter at most
 // 2. Exit status 0 with a summary line on standard output when it holds;
 // 1 with a one-line reason on standard error when it does not; 2 on bad
-// input, an unusable file or a bad command line. The --clusters and --dot
-// files are written only for a valid answer, and only whole.
+// input (a cut-off report included), an unusable file, an unwritable
+// standard output or a bad command line. The --clusters and --dot files are
+// written only for a valid answer, and only whole.
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -49,7 +53,7 @@ int run(const Options& options) {
     throw InputError("the graph and the report cannot both come from standard input");
   const std::string graph_source = source(options.graph_path);
   EdgeGraph g = parse_edge_list(read_whole_file(options.graph_path), graph_source);
-  Report report = parse_report(read_whole_file(options.report_path));
+  Report report = parse_report(read_whole_file(options.report_path), source(options.report_path));
 
   DeletionSet deletion = resolve_deletion_set(g, report, source(options.report_path), graph_source);
   if (!deletion.failure.empty()) {
@@ -74,6 +78,18 @@ int run(const Options& options) {
   return kValid;
 }
 
+// `status`, unless what went to standard output could not be written: then
+// a message and kBadInput. Called once, after the last output.
+int finish(int status) {
+  errno = 0;
+  std::cout.flush();
+  if (std::cout.good() && std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  const int error = errno;
+  std::cerr << kProgram << ": cannot write standard output" << (error != 0 ? ": " : "")
+            << (error != 0 ? std::strerror(error) : "") << "\n";
+  return kBadInput;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,10 +105,10 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return app.exit(e) == 0 ? kValid : kBadInput;
+    return finish(app.exit(e) == 0 ? kValid : kBadInput);
   }
   try {
-    return run(options);
+    return finish(run(options));
   } catch (const InputError& e) {
     std::cerr << kProgram << ": " << e.what() << "\n";
     return kBadInput;

@@ -1,5 +1,11 @@
 // Reading a solver report: lines beginning with "# " are the report, every
 // other line names one deleted vertex.
+//
+// Of the report lines only two kinds matter. A line beginning "# VDS size"
+// must be "# VDS size = " and a decimal number (one trailing '\r' allowed),
+// and there is at most one. A report with the solver's header ("# nodes: ")
+// must have that line, or the run that wrote it was cut off. A list of names
+// without any report line is a report too.
 #pragma once
 
 #include <cstddef>
@@ -17,8 +23,11 @@ struct ReportName {
 
 struct Report {
   std::vector<ReportName> names;         // the deleted names, in report order
-  std::optional<long long> stated_size;  // the number on the last "# VDS size = " line, if any
+  std::optional<long long> stated_size;  // the number on the "# VDS size = " line, if any
   std::size_t stated_size_line = 0;      // that line's number, 0 when there is none
 };
 
-Report parse_report(std::string_view text);
+// `source` is the report's name in messages. Throws InputError "SOURCE:LINE:
+// ..." at a malformed or second size line, and "SOURCE: ..." for a report
+// with the header but no size line.
+Report parse_report(std::string_view text, const std::string& source);

@@ -61,6 +61,7 @@ void start(ComponentRun& run, LowerSide& side) {
   const CompactGraph& g = run.component->graph;
   make_clauses(run);
   side.solver = std::make_unique<CaDiCaL::Solver>();
+  side.solver->set("elim", 0);
   if (const char* cfg = getenv("TCCONF")) side.solver->configure(cfg);
   if (const char* opts = getenv("TCOPTS")) { std::string s(opts); size_t p=0; while (p < s.size()) { size_t q = s.find(',', p); if (q==std::string::npos) q = s.size(); std::string kv = s.substr(p, q-p); size_t e = kv.find('='); side.solver->set(kv.substr(0,e).c_str(), atoi(kv.substr(e+1).c_str())); p = q+1; } }
   side.give_up = std::make_unique<GiveUp>([&run] { return should_stop(run); });

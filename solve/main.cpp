@@ -18,7 +18,8 @@
 namespace {
 
 // Exit statuses besides 0 (answer printed) and 1 (parsing error).
-constexpr int EXIT_USAGE = 2;     // bad command line, unreadable graph, unwritable output file
+constexpr int EXIT_USAGE = 2;     // bad command line, graph file not found, output file unwritable
+constexpr int EXIT_IO = 3;        // the graph could not be read, or standard output not written
 constexpr int EXIT_INTERNAL = 70; // the answer failed its own check
 
 struct Options {
@@ -108,16 +109,28 @@ int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
 
   InputGraph input;
-  bool parsed;
-  if (options.graph == "-") {
-    parsed = read_input(std::cin, input);
-  } else {
-    std::ifstream file(options.graph, std::ios::binary);
+  bool parsed = false;
+  std::ifstream file;
+  if (options.graph != "-") {
+    file.open(options.graph, std::ios::binary);
     if (!file) {
       std::cerr << "twoclub-solve: cannot open " << options.graph << ": " << std::strerror(errno) << '\n';
       return EXIT_USAGE;
     }
-    parsed = read_input(file, input);
+  }
+  // A read error or running out of memory is not the end of the input.
+  std::string read_failure;
+  try {
+    parsed = read_input(options.graph == "-" ? std::cin : file, input);
+  } catch (const std::ios_base::failure& e) {
+    read_failure = e.code().message();
+  } catch (const std::bad_alloc&) {
+    read_failure = "out of memory";
+  }
+  if (!read_failure.empty()) {
+    std::cerr << "twoclub-solve: cannot read " << (options.graph == "-" ? "standard input" : options.graph) << ": "
+              << read_failure << '\n';
+    return EXIT_IO;
   }
   if (!parsed) {
     std::cout << "Parsing error" << std::endl;
@@ -148,9 +161,10 @@ int main(int argc, char** argv) {
   }
   write_report(std::cout, input.graph.size(), input.graph.edge_count(), answer, input.names);
   int status = write_outputs(options, input, answer);
+  std::cout.flush();
   if (!std::cout) {
-    std::cerr << "twoclub-solve: cannot write the report to standard output\n";
-    return EXIT_USAGE;
+    std::cerr << "twoclub-solve: cannot write standard output\n";
+    return EXIT_IO;
   }
   return status;
 }

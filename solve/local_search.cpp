@@ -22,6 +22,11 @@ void offer_to_local_search(const CompactGraph& g, LocalSearch& ls, const std::ve
 
 namespace {
 
+// A move that deletes more than this many vertices beyond those it put
+// back is dropped half way: it would rarely survive, and on a hub it could
+// cost a pass over most of the graph per deletion.
+constexpr std::size_t MOST_EXTRA_DELETIONS = 4;
+
 // A deleted vertex of the walk's set, chosen at random; false when none.
 bool random_deleted(const LocalSearch& ls, std::mt19937_64& rng, VertexId& v) {
   std::size_t n = ls.current.size();
@@ -77,8 +82,9 @@ bool local_search_moves(const CompactGraph& g, LocalSearch& ls, std::size_t move
     VertexId w;
     if (ls.rng() % 2 == 0 && deleted_near(g, trial, u, ls.rng, w)) back.push_back(w);
     for (VertexId v : back) trial[v] = 0, locked[v] = 1;
-    repair(g, trial, back, locked, ls.scratch, ls.rng);
+    bool repaired = repair(g, trial, back, locked, ls.scratch, ls.rng, back.size() + MOST_EXTRA_DELETIONS);
     for (VertexId v : back) locked[v] = 0;
+    if (!repaired) continue;
     std::vector<VertexId> region;
     for (VertexId v : back)
       if (!trial[v]) region.push_back(v);

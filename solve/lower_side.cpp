@@ -1,5 +1,7 @@
 #include "lower_side.hpp"
 
+#include "repair.hpp"
+
 #include <algorithm>
 #include <numeric>
 #include <cstdio>
@@ -64,7 +66,8 @@ void start(ComponentRun& run, LowerSide& side) {
   side.solver->set("elim", 0);
   if (const char* cfg = getenv("TCCONF")) side.solver->configure(cfg);
   if (const char* opts = getenv("TCOPTS")) { std::string s(opts); size_t p=0; while (p < s.size()) { size_t q = s.find(',', p); if (q==std::string::npos) q = s.size(); std::string kv = s.substr(p, q-p); size_t e = kv.find('='); side.solver->set(kv.substr(0,e).c_str(), atoi(kv.substr(e+1).c_str())); p = q+1; } }
-  side.give_up = std::make_unique<GiveUp>([&run] { return should_stop(run); });
+  side.give_up = std::make_unique<GiveUp>(
+      [&run, &side] { return should_stop(run) || SteadyClock::now() >= side.slice_end; });
   side.solver->connect_terminator(side.give_up.get());
   side.vars.next = static_cast<int>(g.size()) + 1;
   side.scratch.resize(g.size());
@@ -86,9 +89,9 @@ std::vector<int> assumptions(const LowerSide& side) {
 }
 
 // Solves under `lits`; 10 satisfiable, 20 refuted, 0 given up.
-int solve_under(LowerSide& side, const std::vector<int>& lits, std::int64_t conflicts) {
+int solve_under(LowerSide& side, const std::vector<int>& lits, int conflicts = -1) {
   for (int l : lits) side.solver->assume(l);
-  side.solver->limit("conflicts", static_cast<int>(std::min<std::int64_t>(conflicts, 1 << 30)));
+  side.solver->limit("conflicts", conflicts);
   return side.solver->solve();
 }
 
@@ -110,6 +113,16 @@ std::vector<int> trim_core(LowerSide& side, std::vector<int> core) {
     core.swap(smaller);
   }
   return core;
+}
+
+// Points the solver's phases at the best deletion set, when it is new.
+void set_phases(ComponentRun& run, LowerSide& side) {
+  std::int64_t upper = run.upper.load();
+  if (upper == side.phases_from) return;
+  std::vector<char> best = best_solution(run);
+  if (best.empty()) return;
+  side.phases_from = upper;
+  for (VertexId v = 0; v < best.size(); ++v) side.solver->phase(best[v] ? vertex_var(v) : -vertex_var(v));
 }
 
 // The deletion set of the solver's model.
@@ -154,13 +167,15 @@ std::vector<FarPath> disjoint_far_paths(const CompactGraph& g) {
   return packed;
 }
 
-void lower_step(ComponentRun& run, LowerSide& side, std::int64_t conflicts) {
+void lower_step(ComponentRun& run, LowerSide& side, SteadyClock::time_point slice_end) {
+  side.slice_end = slice_end;
   if (!side.started) start(run, side);
   const CompactGraph& g = run.component->graph;
   while (!should_stop(run)) {
     feed_clauses(run, side);
     std::vector<int> lits = assumptions(side);
-    int result = solve_under(side, lits, conflicts);
+    set_phases(run, side);
+    int result = solve_under(side, lits);
     if (result == 0) return;
     if (result == 20) {
       std::vector<int> raw = failed_among(side, lits);
@@ -179,11 +194,13 @@ void lower_step(ComponentRun& run, LowerSide& side, std::int64_t conflicts) {
       add_far_path_clauses(g, far, run.clauses);
       continue;
     }
-    offer_solution(run, deleted, total_weight(g, deleted), ClosedBy::lower_side);
     if (!side.held.empty()) {
       side.held.clear();
+      prune(g, deleted, prune_order(g, deleted, side.rng), side.scratch);
+      offer_solution(run, deleted, total_weight(g, deleted), ClosedBy::lower_side);
       continue;
     }
+    offer_solution(run, deleted, total_weight(g, deleted), ClosedBy::lower_side);
     // Every assumption holds in the model, so nothing lighter exists.
     raise_lower(run, total_weight(g, deleted), ClosedBy::lower_side);
     return;

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -49,12 +50,15 @@ struct LowerSide {
   std::vector<std::int64_t> sum_weight;     // the weight each sum charges per violation
   std::int64_t lower = 0;                   // the bound proven so far
   BallScratch scratch;                      // breadth-first scratch for checking models
+  std::mt19937_64 rng;                      // order of pruning models
+  std::int64_t phases_from = -1;            // weight of the set the phases were last taken from
+  SteadyClock::time_point slice_end;        // the current step gives up here
   bool started = false;                     // solver built and seeded
 };
 
-// One step of the lower side of `run`, at most about `conflicts` conflicts
-// of the solver. Raises the run's lower bound and offers optimal models.
-void lower_step(ComponentRun& run, LowerSide& side, std::int64_t conflicts);
+// One step of the lower side of `run`, until `slice_end` at the latest.
+// Raises the run's lower bound and offers the models it finds.
+void lower_step(ComponentRun& run, LowerSide& side, SteadyClock::time_point slice_end);
 
 // Vertex-disjoint paths a-b-c-d of g with a and d at distance 3, greedy
 // from the vertices of least degree.

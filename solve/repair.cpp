@@ -21,15 +21,17 @@ std::vector<VertexId> region_of(const CompactGraph& g, const std::vector<char>& 
 
 }  // namespace
 
-void repair(const CompactGraph& g, std::vector<char>& deleted, std::vector<VertexId> sources,
-            const std::vector<char>& locked, BallScratch& scratch, std::mt19937_64& rng) {
+bool repair(const CompactGraph& g, std::vector<char>& deleted, std::vector<VertexId> sources,
+            const std::vector<char>& locked, BallScratch& scratch, std::mt19937_64& rng, std::size_t most) {
   std::vector<double> score(g.size(), 0.0);
   std::vector<char> hit(g.size(), 0);
+  std::size_t deletions = 0;
   for (;;) {
+    if (deletions > most) return false;
     sources = region_of(g, deleted, sources, scratch);
     std::vector<FarPath> paths;
     for (VertexId s : sources) far_paths_from(g, deleted, s, scratch, 1, false, paths);
-    if (paths.empty()) return;
+    if (paths.empty()) return true;
     std::shuffle(paths.begin(), paths.end(), rng);
     for (const FarPath& p : paths)
       for (VertexId v : p.v) score[v] += 1.0 / static_cast<double>(g.weight[v]);
@@ -41,6 +43,7 @@ void repair(const CompactGraph& g, std::vector<char>& deleted, std::vector<Verte
         if (rank(v) > rank(best)) best = v;
       hit[best] = 1;
       deleted[best] = 1;
+      ++deletions;
     }
     for (const FarPath& p : paths)
       for (VertexId v : p.v) score[v] = 0.0, hit[v] = 0;

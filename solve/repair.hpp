@@ -19,9 +19,11 @@
 
 // Deletes vertices of g until every component of g minus `deleted` that
 // meets `sources` is a 2-club; vertices flagged in `locked` are deleted only
-// when a path has no other choice. Random ties come from `rng`.
-void repair(const CompactGraph& g, std::vector<char>& deleted, std::vector<VertexId> sources,
-            const std::vector<char>& locked, BallScratch& scratch, std::mt19937_64& rng);
+// when a path has no other choice. Random ties come from `rng`. Gives up,
+// returning false, once more than `most` vertices were deleted.
+bool repair(const CompactGraph& g, std::vector<char>& deleted, std::vector<VertexId> sources,
+            const std::vector<char>& locked, BallScratch& scratch, std::mt19937_64& rng,
+            std::size_t most = static_cast<std::size_t>(-1));
 
 // True when the component that v would join by coming back is a 2-club.
 bool can_return(const CompactGraph& g, std::vector<char>& deleted, VertexId v, BallScratch& scratch);

@@ -15,6 +15,7 @@ namespace {
 // One side of one component.
 struct Task {
   ComponentRun* run = nullptr;
+  SteadyClock::duration slice{};     // length of the next step; grows to the settings' longest
   std::unique_ptr<LowerSide> lower;  // set for a lower-side task
   std::unique_ptr<UpperSide> upper;  // set for an upper-side task
 };
@@ -28,11 +29,16 @@ struct TaskQueue {
   bool finished() const { return waiting.empty() && running == 0; }
 };
 
+// Steps start short, so that small components close at once, and double
+// up to the longest slice, so that long solver calls are not cut too often.
 void step(Task& task, const EngineSettings& settings) {
+  task.slice = std::min(task.slice == SteadyClock::duration{} ? settings.first_slice : 2 * task.slice,
+                        settings.longest_slice);
+  SteadyClock::time_point end = std::min(SteadyClock::now() + task.slice, task.run->clock->deadline);
   if (task.lower)
-    lower_step(*task.run, *task.lower, settings.conflicts_per_step);
+    lower_step(*task.run, *task.lower, end);
   else
-    upper_step(*task.run, *task.upper, settings.conflicts_per_step);
+    upper_step(*task.run, *task.upper, end);
 }
 
 void work(TaskQueue& queue, const EngineSettings& settings) {

@@ -5,6 +5,7 @@
 // dropped when its component closes or the run is out of time.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,7 +18,8 @@ struct EngineSettings {
   unsigned threads = 1;                    // worker threads, >= 1
   std::size_t clause_limit = 4'000'000;    // most induced-path clauses added up front
   std::size_t totalizer_limit = 3'000'000; // most clauses of the upper side's totalizer
-  std::int64_t conflicts_per_step = 20000; // solver conflicts per step
+  SteadyClock::duration first_slice = std::chrono::milliseconds(2);    // length of a task's first step
+  SteadyClock::duration longest_slice = std::chrono::milliseconds(200); // longest step
 };
 
 using RunList = std::vector<std::unique_ptr<ComponentRun>>;

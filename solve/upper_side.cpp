@@ -4,8 +4,8 @@
 
 namespace {
 
-// Local search moves per step.
-constexpr std::size_t MOVES_PER_STEP = 64;
+// Local search moves between looks at the clock.
+constexpr std::size_t MOVES_PER_LOOK = 16;
 
 void feed_clauses(ComponentRun& run, UpperSide& side) {
   std::vector<std::vector<int>> fresh;
@@ -39,7 +39,8 @@ void build_solver(ComponentRun& run, UpperSide& side) {
   }
   make_clauses(run);
   side.solver = std::make_unique<CaDiCaL::Solver>();
-  side.give_up = std::make_unique<GiveUp>([&run] { return should_stop(run); });
+  side.give_up = std::make_unique<GiveUp>(
+      [&run, &side] { return should_stop(run) || SteadyClock::now() >= side.slice_end; });
   side.solver->connect_terminator(side.give_up.get());
   side.vars.next = static_cast<int>(g.size()) + 1;
   side.total = build_totalizer(*side.solver, side.vars, inputs, bound);
@@ -52,14 +53,13 @@ void share_best(ComponentRun& run, UpperSide& side) {
 }
 
 // One solver call under "at most best - 1".
-void linear_search_call(ComponentRun& run, UpperSide& side, std::int64_t conflicts) {
+void linear_search_call(ComponentRun& run, UpperSide& side) {
   const CompactGraph& g = run.component->graph;
   feed_clauses(run, side);
   std::int64_t best = run.upper.load();
   std::vector<char> phases = best_solution(run);
   for (VertexId v = 0; v < g.size(); ++v) side.solver->phase(phases[v] ? vertex_var(v) : -vertex_var(v));
   if (best <= totalizer_size(side.total)) side.solver->assume(-totalizer_output(side.total, best));
-  side.solver->limit("conflicts", static_cast<int>(std::min<std::int64_t>(conflicts, 1 << 30)));
   int result = side.solver->solve();
   if (result == 20) {
     raise_lower(run, best, ClosedBy::upper_side);
@@ -80,14 +80,17 @@ void linear_search_call(ComponentRun& run, UpperSide& side, std::int64_t conflic
 
 }  // namespace
 
-void upper_step(ComponentRun& run, UpperSide& side, std::int64_t conflicts) {
+void upper_step(ComponentRun& run, UpperSide& side, SteadyClock::time_point slice_end) {
   const CompactGraph& g = run.component->graph;
+  side.slice_end = slice_end;
   if (!side.started) start(run, side);
-  if (should_stop(run)) return;
   share_best(run, side);
-  if (local_search_moves(g, side.walk, MOVES_PER_STEP))
-    offer_solution(run, side.walk.best, side.walk.best_weight, ClosedBy::upper_side);
-  if (should_stop(run)) return;
   if (!side.solver && !side.no_solver) build_solver(run, side);
-  if (side.solver) linear_search_call(run, side, conflicts);
+  // Without the solver the walk has the whole slice, with it the first half.
+  SteadyClock::time_point now = SteadyClock::now();
+  SteadyClock::time_point walk_end = side.solver ? now + (slice_end - now) / 2 : slice_end;
+  while (!should_stop(run) && SteadyClock::now() < walk_end)
+    if (local_search_moves(g, side.walk, MOVES_PER_LOOK))
+      offer_solution(run, side.walk.best, side.walk.best_weight, ClosedBy::upper_side);
+  if (side.solver && !should_stop(run)) linear_search_call(run, side);
 }

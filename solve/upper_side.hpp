@@ -28,10 +28,11 @@ struct UpperSide {
   Totalizer total;                          // over the vertex weights
   std::size_t clauses_taken = 0;            // clauses of the store already in the solver
   std::size_t totalizer_limit = 0;          // most totalizer clauses worth adding
+  SteadyClock::time_point slice_end;        // the current step gives up here
   bool started = false;                     // the greedy set is made
   bool no_solver = false;                   // the totalizer does not fit
 };
 
-// One step of the upper side of `run`: some local search moves and one
-// solver call of at most about `conflicts` conflicts.
-void upper_step(ComponentRun& run, UpperSide& side, std::int64_t conflicts);
+// One step of the upper side of `run`, until `slice_end` at the latest:
+// local search for the first part of the slice, then one solver call.
+void upper_step(ComponentRun& run, UpperSide& side, SteadyClock::time_point slice_end);

@@ -10,6 +10,13 @@
 
 namespace {
 
+// Conflicts of each re-solve that trims a core.
+constexpr int TRIM_CONFLICTS = 1000;
+// Conflicts of each try to drop one literal from a core.
+constexpr int MINIMIZE_CONFLICTS = 100;
+// Cores larger than this are not minimized literal by literal.
+constexpr std::size_t MINIMIZE_LARGEST = 64;
+
 // Adds the clauses the solver has not seen yet.
 void feed_clauses(ComponentRun& run, LowerSide& side) {
   std::vector<std::vector<int>> fresh;
@@ -107,10 +114,25 @@ std::vector<int> failed_among(LowerSide& side, const std::vector<int>& lits) {
 std::vector<int> trim_core(LowerSide& side, std::vector<int> core) {
   for (int round = 0; round < 3 && core.size() > 2; ++round) {
     std::reverse(core.begin(), core.end());
-    if (solve_under(side, core, 1000) != 20) break;
+    if (solve_under(side, core, TRIM_CONFLICTS) != 20) break;
     std::vector<int> smaller = failed_among(side, core);
     if (smaller.size() == core.size()) break;
     core.swap(smaller);
+  }
+  return core;
+}
+
+// Drops from a core each literal without which a short solver call still
+// refutes it: smaller cores make tighter sums.
+std::vector<int> minimize_core(LowerSide& side, std::vector<int> core) {
+  if (core.size() > MINIMIZE_LARGEST) return core;
+  for (std::size_t i = 0; i < core.size() && core.size() > 1;) {
+    std::vector<int> without = core;
+    without.erase(without.begin() + static_cast<std::ptrdiff_t>(i));
+    if (solve_under(side, without, MINIMIZE_CONFLICTS) == 20)
+      core = failed_among(side, without);
+    else
+      ++i;
   }
   return core;
 }
@@ -123,6 +145,20 @@ void set_phases(ComponentRun& run, LowerSide& side) {
   if (best.empty()) return;
   side.phases_from = upper;
   for (VertexId v = 0; v < best.size(); ++v) side.solver->phase(best[v] ? vertex_var(v) : -vertex_var(v));
+}
+
+// Hardens every soft literal whose falsity alone would cost as much as the
+// best set found: only lighter sets are still of interest, and they all
+// satisfy it. The bound proven from then on holds for lighter sets only,
+// which is all it must do: the optimum is the best set or one of them.
+void harden(ComponentRun& run, LowerSide& side) {
+  std::int64_t gap = run.upper.load() - side.lower;
+  for (SoftLiteral& soft : side.softs) {
+    if (soft.weight == 0 || soft.weight < gap) continue;
+    side.solver->add(soft.literal);
+    side.solver->add(0);
+    soft.weight = 0;
+  }
 }
 
 // The deletion set of the solver's model.
@@ -175,11 +211,19 @@ void lower_step(ComponentRun& run, LowerSide& side, SteadyClock::time_point slic
     feed_clauses(run, side);
     std::vector<int> lits = assumptions(side);
     set_phases(run, side);
+    harden(run, side);
+    auto t0 = SteadyClock::now();
     int result = solve_under(side, lits);
+    if (getenv("TCDEBUG")) fprintf(stderr, "solve %d %.3f s assumptions %zu held %zu\n", result, std::chrono::duration<double>(SteadyClock::now()-t0).count(), lits.size(), side.held.size());
     if (result == 0) return;
     if (result == 20) {
       std::vector<int> raw = failed_among(side, lits);
-      std::vector<int> core = trim_core(side, raw);
+      if (raw.empty()) {
+        // Refuted without assumptions: nothing is lighter than the best set.
+        raise_lower(run, run.upper.load(), ClosedBy::lower_side);
+        return;
+      }
+      std::vector<int> core = getenv("TCNOMIN") ? trim_core(side, raw) : minimize_core(side, trim_core(side, raw));
       if (getenv("TCDEBUG")) fprintf(stderr, "core %zu -> %zu lower %lld assumptions %zu\n", raw.size(), core.size(), (long long)side.lower, lits.size());
       // Cores found before the next model are disjoint: their literals,
       // old and new, sit out until then.

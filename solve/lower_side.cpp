@@ -4,9 +4,6 @@
 
 #include <algorithm>
 #include <numeric>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
 
 namespace {
 
@@ -71,8 +68,6 @@ void start(ComponentRun& run, LowerSide& side) {
   make_clauses(run);
   side.solver = std::make_unique<CaDiCaL::Solver>();
   side.solver->set("elim", 0);
-  if (const char* cfg = getenv("TCCONF")) side.solver->configure(cfg);
-  if (const char* opts = getenv("TCOPTS")) { std::string s(opts); size_t p=0; while (p < s.size()) { size_t q = s.find(',', p); if (q==std::string::npos) q = s.size(); std::string kv = s.substr(p, q-p); size_t e = kv.find('='); side.solver->set(kv.substr(0,e).c_str(), atoi(kv.substr(e+1).c_str())); p = q+1; } }
   side.give_up = std::make_unique<GiveUp>(
       [&run, &side] { return should_stop(run) || SteadyClock::now() >= side.slice_end; });
   side.solver->connect_terminator(side.give_up.get());
@@ -212,9 +207,7 @@ void lower_step(ComponentRun& run, LowerSide& side, SteadyClock::time_point slic
     std::vector<int> lits = assumptions(side);
     set_phases(run, side);
     harden(run, side);
-    auto t0 = SteadyClock::now();
     int result = solve_under(side, lits);
-    if (getenv("TCDEBUG")) fprintf(stderr, "solve %d %.3f s assumptions %zu held %zu\n", result, std::chrono::duration<double>(SteadyClock::now()-t0).count(), lits.size(), side.held.size());
     if (result == 0) return;
     if (result == 20) {
       std::vector<int> raw = failed_among(side, lits);
@@ -223,8 +216,7 @@ void lower_step(ComponentRun& run, LowerSide& side, SteadyClock::time_point slic
         raise_lower(run, run.upper.load(), ClosedBy::lower_side);
         return;
       }
-      std::vector<int> core = getenv("TCNOMIN") ? trim_core(side, raw) : minimize_core(side, trim_core(side, raw));
-      if (getenv("TCDEBUG")) fprintf(stderr, "core %zu -> %zu lower %lld assumptions %zu\n", raw.size(), core.size(), (long long)side.lower, lits.size());
+      std::vector<int> core = minimize_core(side, trim_core(side, raw));
       // Cores found before the next model are disjoint: their literals,
       // old and new, sit out until then.
       for (int l : core) side.held.insert(l);

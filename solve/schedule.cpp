@@ -15,7 +15,8 @@ namespace {
 // One side of one component.
 struct Task {
   ComponentRun* run = nullptr;
-  SteadyClock::duration slice{};     // length of the next step; grows to the settings' longest
+  SteadyClock::duration slice{};     // length of the next step; grows to `longest`
+  SteadyClock::duration longest{};   // longest step of this task
   std::unique_ptr<LowerSide> lower;  // set for a lower-side task
   std::unique_ptr<UpperSide> upper;  // set for an upper-side task
 };
@@ -33,7 +34,7 @@ struct TaskQueue {
 // up to the longest slice, so that long solver calls are not cut too often.
 void step(Task& task, const EngineSettings& settings) {
   task.slice = std::min(task.slice == SteadyClock::duration{} ? settings.first_slice : 2 * task.slice,
-                        settings.longest_slice);
+                        task.longest);
   SteadyClock::time_point end = std::min(SteadyClock::now() + task.slice, task.run->clock->deadline);
   if (task.lower)
     lower_step(*task.run, *task.lower, end);
@@ -68,6 +69,12 @@ RunList solve_components(const std::vector<Component>& components, const RunCloc
                          const EngineSettings& settings, const std::function<void(const RunList&)>& progress) {
   RunList runs;
   TaskQueue queue;
+  // Tasks that share a thread take turns, the upper side with shorter
+  // turns: the lower side is what usually closes a component. Tasks with a
+  // thread each only stop to look at the clock.
+  const bool shared = settings.threads < 2 * components.size();
+  const SteadyClock::duration lower_longest = shared ? settings.longest_slice : settings.unshared_slice;
+  const SteadyClock::duration upper_longest = shared ? settings.longest_slice / 3 : settings.unshared_slice;
   for (const Component& c : components) {
     auto run = std::make_unique<ComponentRun>();
     run->component = &c;
@@ -77,9 +84,11 @@ RunList solve_components(const std::vector<Component>& components, const RunCloc
     upper->run = run.get();
     upper->upper = std::make_unique<UpperSide>();
     upper->upper->totalizer_limit = settings.totalizer_limit;
+    upper->longest = upper_longest;
     auto lower = std::make_unique<Task>();
     lower->run = run.get();
     lower->lower = std::make_unique<LowerSide>();
+    lower->longest = lower_longest;
     queue.waiting.push_back(std::move(upper));
     queue.waiting.push_back(std::move(lower));
     runs.push_back(std::move(run));

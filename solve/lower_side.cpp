@@ -1,9 +1,10 @@
 #include "lower_side.hpp"
 
-#include "repair.hpp"
-
 #include <algorithm>
 #include <numeric>
+
+#include "repair.hpp"
+#include "sat_solver.hpp"
 
 namespace {
 
@@ -13,16 +14,6 @@ constexpr int TRIM_CONFLICTS = 1000;
 constexpr int MINIMIZE_CONFLICTS = 100;
 // Cores larger than this are not minimized literal by literal.
 constexpr std::size_t MINIMIZE_LARGEST = 64;
-
-// Adds the clauses the solver has not seen yet.
-void feed_clauses(ComponentRun& run, LowerSide& side) {
-  std::vector<std::vector<int>> fresh;
-  take_new_clauses(run.clauses, side.clauses_taken, fresh);
-  for (const std::vector<int>& clause : fresh) {
-    for (int l : clause) side.solver->add(l);
-    side.solver->add(0);
-  }
-}
 
 void add_soft(LowerSide& side, SoftLiteral soft) {
   side.soft_of[soft.literal] = side.softs.size();
@@ -66,8 +57,7 @@ std::vector<int> relax_core(LowerSide& side, const std::vector<int>& core) {
 void start(ComponentRun& run, LowerSide& side) {
   const CompactGraph& g = run.component->graph;
   make_clauses(run);
-  side.solver = std::make_unique<CaDiCaL::Solver>();
-  side.solver->set("elim", 0);
+  side.solver = make_solver();
   side.give_up = std::make_unique<GiveUp>(
       [&run, &side] { return should_stop(run) || SteadyClock::now() >= side.slice_end; });
   side.solver->connect_terminator(side.give_up.get());
@@ -76,7 +66,7 @@ void start(ComponentRun& run, LowerSide& side) {
   for (VertexId v = 0; v < g.size(); ++v) add_soft(side, {-vertex_var(v), g.weight[v], -1, 0});
   std::vector<FarPath> seeds = disjoint_far_paths(g);
   add_far_path_clauses(g, seeds, run.clauses);
-  feed_clauses(run, side);
+  add_new_clauses(run.clauses, side.clauses_taken, *side.solver);
   for (const FarPath& p : seeds)
     relax_core(side, {-vertex_var(p.v[0]), -vertex_var(p.v[1]), -vertex_var(p.v[2]), -vertex_var(p.v[3])});
   side.started = true;
@@ -203,7 +193,7 @@ void lower_step(ComponentRun& run, LowerSide& side, SteadyClock::time_point slic
   if (!side.started) start(run, side);
   const CompactGraph& g = run.component->graph;
   while (!should_stop(run)) {
-    feed_clauses(run, side);
+    add_new_clauses(run.clauses, side.clauses_taken, *side.solver);
     std::vector<int> lits = assumptions(side);
     set_phases(run, side);
     harden(run, side);

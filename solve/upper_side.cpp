@@ -1,20 +1,13 @@
 #include "upper_side.hpp"
 
 #include "repair.hpp"
+#include "sat_solver.hpp"
 
 namespace {
 
 // Local search moves between looks at the clock.
 constexpr std::size_t MOVES_PER_LOOK = 16;
 
-void feed_clauses(ComponentRun& run, UpperSide& side) {
-  std::vector<std::vector<int>> fresh;
-  take_new_clauses(run.clauses, side.clauses_taken, fresh);
-  for (const std::vector<int>& clause : fresh) {
-    for (int l : clause) side.solver->add(l);
-    side.solver->add(0);
-  }
-}
 
 void start(ComponentRun& run, UpperSide& side) {
   const CompactGraph& g = run.component->graph;
@@ -38,7 +31,7 @@ void build_solver(ComponentRun& run, UpperSide& side) {
     return;
   }
   make_clauses(run);
-  side.solver = std::make_unique<CaDiCaL::Solver>();
+  side.solver = make_solver();
   side.give_up = std::make_unique<GiveUp>(
       [&run, &side] { return should_stop(run) || SteadyClock::now() >= side.slice_end; });
   side.solver->connect_terminator(side.give_up.get());
@@ -55,7 +48,7 @@ void share_best(ComponentRun& run, UpperSide& side) {
 // One solver call under "at most best - 1".
 void linear_search_call(ComponentRun& run, UpperSide& side) {
   const CompactGraph& g = run.component->graph;
-  feed_clauses(run, side);
+  add_new_clauses(run.clauses, side.clauses_taken, *side.solver);
   std::int64_t best = run.upper.load();
   std::vector<char> phases = best_solution(run);
   for (VertexId v = 0; v < g.size(); ++v) side.solver->phase(phases[v] ? vertex_var(v) : -vertex_var(v));

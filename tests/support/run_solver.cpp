@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -142,11 +143,12 @@ RunResult run_solve(const std::string& input, const std::string& args) {
   return run_binary(TWOCLUB_SOLVE_BINARY, input, args);
 }
 
-std::string without_seconds(const std::string& out) {
+std::string mask_seconds(const std::string& out) {
+  static const std::regex seconds("^# seconds: [0-9]+\\.[0-9]{3}$");
   std::istringstream in(out);
   std::string line, kept;
-  while (std::getline(in, line))
-    if (line.rfind("# seconds: ", 0) != 0) kept += line + "\n";
+  while (std::getline(in, line)) kept += (std::regex_match(line, seconds) ? "# seconds: T" : line) + "\n";
+  if (!out.empty() && out.back() != '\n') kept.pop_back();
   return kept;
 }
 

@@ -30,9 +30,10 @@ RunResult run_solve(const std::string& input, const std::string& args = "");
 // The names printed after the report lines (lines not starting with "# ").
 std::string deleted_names(const std::string& out);
 
-// `out` without its "# seconds: " line, the one line of a twoclub-solve
-// report that differs between runs of the same input.
-std::string without_seconds(const std::string& out);
+// `out` with the value of its "# seconds: " line, the one line of a
+// twoclub-solve report that differs between runs of the same input, written
+// as T (when it is a decimal with three places, as it must be).
+std::string mask_seconds(const std::string& out);
 
 // What a twoclub-solve report states; -1 (or empty) where a line is missing.
 struct SolveReport {

@@ -1,33 +1,24 @@
-// The solver's printed answer on seeded random graphs of varied shape must
-// be a valid deletion set of the smallest size an exhaustive search finds.
+// The printed answers of both solvers on seeded random graphs of varied
+// shape, held to an exhaustive search: twoclub, and twoclub-solve with one
+// thread, with four, and with the path clauses added only as models need
+// them, must print a valid deletion set of the smallest size. Every row
+// runs on the same graphs against the same optimum, so twoclub-solve's
+// size equals twoclub's on each of them. Under a time limit too short to
+// prove anything, twoclub-solve must still print a valid set and bounds
+// that hold: lower bound <= optimum <= size.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "checker.hpp"
 #include "support/brute_force.hpp"
 #include "support/run_solver.hpp"
 
 namespace {
-
-#ifdef TWOCLUB_CHECK_BINARY
-// The companion checker's exit status on `report` as the answer for `g`.
-int checker_status(const SmallGraph& g, const std::string& report) {
-  char path[] = "/tmp/twoclub-graph-XXXXXX";
-  int fd = mkstemp(path);
-  if (fd < 0) return -1;
-  close(fd);
-  std::ofstream(path, std::ios::binary) << g.edge_list();
-  int status = run_binary(TWOCLUB_CHECK_BINARY, report, std::string("'") + path + "'").status;
-  std::remove(path);
-  return status;
-}
-#endif
 
 struct Shape {
   const char* name;
@@ -43,31 +34,23 @@ const Shape kShapes[] = {
     {"pendant_paths", 4, 6, 14, 80},
 };
 
-void check_one(const SmallGraph& g, const std::string& label) {
-  RunResult run = run_solver(g.edge_list());
-  ASSERT_EQ(run.status, 0) << label << "\n" << g.edge_list() << run.err;
+struct Program {
+  const char* name;
+  const char* binary;
+  const char* args;
+  bool exact;  // must prove the optimum; otherwise only honest bounds
+};
 
-  std::vector<bool> deleted(g.n, false);
-  std::istringstream names(deleted_names(run.out));
-  std::string name;
-  int count = 0;
-  while (std::getline(names, name)) {
-    ASSERT_EQ(name[0], 'v') << label;
-    int id = std::stoi(name.substr(1));
-    ASSERT_FALSE(deleted[id]) << label << ": " << name << " printed twice";
-    deleted[id] = true;
-    ++count;
-  }
-  EXPECT_TRUE(is_two_club_cluster(g, deleted)) << label << "\n" << g.edge_list() << run.out;
-  EXPECT_EQ(count, min_deletion_size(g)) << label << "\n" << g.edge_list() << run.out;
-  EXPECT_NE(run.out.find("# VDS size = " + std::to_string(count) + "\n"), std::string::npos)
-      << label << "\n" << run.out;
-#ifdef TWOCLUB_CHECK_BINARY
-  EXPECT_EQ(checker_status(g, run.out), 0) << label << "\n" << g.edge_list() << run.out;
-#endif
-}
+const Program kPrograms[] = {
+    {"twoclub", TWOCLUB_BINARY, "", true},
+    {"solve_one_thread", TWOCLUB_SOLVE_BINARY, "--quiet --threads 1", true},
+    {"solve_four_threads", TWOCLUB_SOLVE_BINARY, "--quiet --threads 4", true},
+    {"solve_lazy_clauses", TWOCLUB_SOLVE_BINARY, "--quiet --threads 1 --clause-limit 0", true},
+    {"solve_time_limit_0", TWOCLUB_SOLVE_BINARY, "--quiet --time-limit 0", false},
+    {"solve_time_limit_1ms", TWOCLUB_SOLVE_BINARY, "--quiet --time-limit 0.001 --threads 2", false},
+};
 
-}  // namespace
+bool is_solve(const Program& p) { return std::string(p.binary) == TWOCLUB_SOLVE_BINARY; }
 
 // TWOCLUB_CROSS_CHECK_SCALE=N runs N times as many graphs (by hand).
 int scale() {
@@ -75,14 +58,64 @@ int scale() {
   return value ? std::max(1, std::atoi(value)) : 1;
 }
 
-TEST(CrossCheck, RandomGraphsAreSolvedOptimally) {
-  for (const Shape& shape : kShapes) {
-    for (int i = 0; i < shape.count * scale(); ++i) {
-      std::uint32_t seed = 1000u * static_cast<std::uint32_t>(shape.kind) + static_cast<std::uint32_t>(i);
-      int n = shape.min_n + i % (shape.max_n - shape.min_n + 1);
-      SmallGraph g = random_small_graph(seed, n, shape.kind);
-      check_one(g, std::string(shape.name) + " seed " + std::to_string(seed));
-      if (HasFatalFailure()) return;
+void check_one(const Program& program, const SmallGraph& g, const std::string& label) {
+  RunResult run = run_binary(program.binary, g.edge_list(), program.args);
+  const std::string context = label + "\n" + g.edge_list() + run.out;
+  ASSERT_EQ(run.status, 0) << context << run.err;
+
+  std::vector<bool> deleted(g.n, false);
+  SolveReport report = parse_solve_report(run.out);
+  for (const std::string& name : report.names) {
+    ASSERT_EQ(name[0], 'v') << context;
+    int id = std::stoi(name.substr(1));
+    ASSERT_FALSE(deleted[id]) << name << " printed twice\n" << context;
+    deleted[id] = true;
+  }
+  const int count = static_cast<int>(report.names.size());
+  const int optimum = min_deletion_size(g);
+  EXPECT_TRUE(is_two_club_cluster(g, deleted)) << context;
+  EXPECT_EQ(report.size, count) << context;
+  if (program.exact) {
+    EXPECT_EQ(count, optimum) << context;
+  }
+  if (is_solve(program)) {
+    if (program.exact) {
+      EXPECT_EQ(report.status, "optimal") << context;
     }
+    if (report.status == "optimal") {
+      EXPECT_EQ(count, optimum) << context;
+      EXPECT_EQ(report.lower, count) << context;
+    } else {
+      EXPECT_EQ(report.status, "time limit") << context;
+    }
+    EXPECT_GE(report.lower, 0) << context;
+    EXPECT_LE(report.lower, optimum) << context;
+    EXPECT_GE(count, optimum) << context;
+  }
+#ifdef TWOCLUB_CHECK_BINARY
+  EXPECT_EQ(checker_status(g.edge_list(), run.out), 0) << context;
+#endif
+}
+
+using CrossCase = std::tuple<Program, Shape>;
+
+class CrossCheck : public testing::TestWithParam<CrossCase> {};
+
+TEST_P(CrossCheck, RandomGraphs) {
+  const auto& [program, shape] = GetParam();
+  for (int i = 0; i < shape.count * scale(); ++i) {
+    std::uint32_t seed = 1000u * static_cast<std::uint32_t>(shape.kind) + static_cast<std::uint32_t>(i);
+    int n = shape.min_n + i % (shape.max_n - shape.min_n + 1);
+    SmallGraph g = random_small_graph(seed, n, shape.kind);
+    check_one(program, g, std::string(program.name) + " on " + shape.name + " seed " + std::to_string(seed));
+    if (HasFatalFailure()) return;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, CrossCheck,
+                         testing::Combine(testing::ValuesIn(kPrograms), testing::ValuesIn(kShapes)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+}  // namespace

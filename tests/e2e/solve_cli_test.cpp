@@ -1,0 +1,282 @@
+// twoclub-solve run as a user runs it: each row runs a command through the
+// shell in a scratch directory and compares the whole standard output (the
+// value of the "# seconds: " line masked), the exit status, standard error
+// where it is this program's own wording, and the files it writes. Then
+// the clusters file against the checker's, and a hard network stopped by
+// the time limit and by an interrupt.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "checker.hpp"
+#include "support/brute_force.hpp"
+#include "support/run_solver.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void replace_all(std::string& text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+// The spider: h with three arms of two, and apart from it a triangle.
+//   a2 - a1 - h - c1 - c2        x - y
+//             |                   \ /
+//             b1 - b2              z
+// Deleting h alone leaves 2-clubs; deleting any other single vertex leaves
+// two arms joined at h, ends 4 apart. The names come in this order:
+// a2 a1 h c1 c2 b1 b2 x y z.
+const char* kSpider = "a2 a1\na1 h\nh c1\nc1 c2\nh b1\nb1 b2\nx y\ny z\nz x\n";
+
+const std::string kSpiderReport =
+    "# nodes: 10\n# edges: 9\n# status: optimal\n# lower bound: 1\n# VDS size = 1\n# seconds: T\nh\n";
+
+// Largest first; equal sizes in order of their first vertex in the input
+// (c before b), members in input order (a2 before a1).
+const char* kSpiderClusters = "x y z\na2 a1\nc1 c2\nb1 b2\n";
+
+// The JSON with the seconds masked and the engine that closed the spider
+// (either side may) written as "lower|upper".
+const char* kSpiderJson =
+    "{\n"
+    "  \"status\": \"optimal\",\n"
+    "  \"lower\": 1,\n"
+    "  \"upper\": 1,\n"
+    "  \"seconds\": T,\n"
+    "  \"components\": [\n"
+    "    {\"vertices\": 7, \"edges\": 6, \"lower\": 1, \"upper\": 1, \"closed_by\": \"lower|upper\"}\n"
+    "  ],\n"
+    "  \"deleted\": [\"h\"]\n"
+    "}\n";
+
+std::string mask_json(std::string json) {
+  json = std::regex_replace(json, std::regex("\"seconds\": [0-9]+\\.[0-9]{3}"), "\"seconds\": T");
+  return std::regex_replace(json, std::regex("\"closed_by\": \"(lower|upper)\""), "\"closed_by\": \"lower|upper\"");
+}
+
+const std::string kEmptyReport =
+    "# nodes: 0\n# edges: 0\n# status: optimal\n# lower bound: 0\n# VDS size = 0\n# seconds: T\n";
+
+// A standard error that is a short message naming the bad option and the
+// way to help, rather than exact wording of the option library.
+const char* const kUsageMessage = "<usage>";
+
+struct CliCase {
+  const char* name;
+  const char* command;  // {solve} stands for the binary; run in the scratch directory
+  std::string out;      // standard output, seconds masked
+  const char* err;      // exact standard error; nullptr: any; kUsageMessage: see above
+  int status;
+  const char* file = nullptr;   // a file the run must leave, or nullptr
+  std::string file_content{};   // its content (JSON masked as mask_json does)
+  const char* mentions = nullptr;  // for kUsageMessage: the option the message must name
+};
+
+// The scratch directory holds spider.txt, empty.txt (comments and blank
+// lines only), spaces.txt (a line of spaces between two edges), path3.txt
+// (a - b - c), loops.txt (a repeated pair, a self-loop and a - b - c),
+// bad.txt (a line with one name) and a subdirectory dir/.
+const CliCase kCases[] = {
+    {"graph_file_argument", "{solve} --quiet spider.txt", kSpiderReport, "", 0},
+    {"graph_on_standard_input", "{solve} --quiet < spider.txt", kSpiderReport, "", 0},
+    {"dash_is_standard_input", "{solve} --quiet - < spider.txt", kSpiderReport, "", 0},
+    {"four_threads_lazy_clauses", "{solve} --quiet --threads 4 --clause-limit 0 spider.txt", kSpiderReport, "", 0},
+    {"empty_input", "{solve} --quiet < /dev/null", kEmptyReport, "", 0},
+    {"comments_and_blank_lines_only", "{solve} --quiet empty.txt", kEmptyReport, "", 0},
+    {"path_of_three_is_a_two_club", "{solve} --quiet path3.txt",
+     "# nodes: 3\n# edges: 2\n# status: optimal\n# lower bound: 0\n# VDS size = 0\n# seconds: T\n", "", 0},
+    {"repeats_and_self_loops_skipped", "{solve} --quiet loops.txt",
+     "# nodes: 3\n# edges: 2\n# status: optimal\n# lower bound: 0\n# VDS size = 0\n# seconds: T\n", "", 0},
+    {"progress_on_standard_error", "{solve} spider.txt", kSpiderReport, nullptr, 0},
+    {"parse_error", "{solve} --quiet bad.txt", "Parsing error\n", "", 1},
+    {"parse_error_on_standard_input", "{solve} --quiet < bad.txt", "Parsing error\n", "", 1},
+    // The core reader's rule, as in twoclub: a line of spaces is no empty line.
+    {"line_of_spaces_is_a_parse_error", "{solve} --quiet spaces.txt", "Parsing error\n", "", 1},
+
+    {"json_file", "{solve} --quiet spider.txt --json out.json", kSpiderReport, "", 0, "out.json", kSpiderJson},
+    {"clusters_file", "{solve} --quiet spider.txt --clusters clusters.txt", kSpiderReport, "", 0, "clusters.txt",
+     kSpiderClusters},
+    {"json_file_unwritable", "{solve} --quiet spider.txt --json nowhere/out.json", kSpiderReport,
+     "twoclub-solve: cannot write nowhere/out.json: No such file or directory\n", 2},
+    {"clusters_file_unwritable", "{solve} --quiet spider.txt --clusters dir", kSpiderReport, nullptr, 2},
+
+    {"missing_file", "{solve} --quiet missing.txt", "",
+     "twoclub-solve: cannot open missing.txt: No such file or directory\n", 2},
+    {"directory_as_graph", "{solve} --quiet dir", "", "twoclub-solve: cannot read dir: Is a directory\n", 3},
+    {"directory_on_standard_input", "{solve} --quiet < dir", "",
+     "twoclub-solve: cannot read standard input: Is a directory\n", 3},
+    {"answer_to_dev_full", "{solve} --quiet spider.txt > /dev/full", "",
+     "twoclub-solve: cannot write standard output\n", 3},
+
+    {"unknown_option", "{solve} --bogus spider.txt", "", kUsageMessage, 2, nullptr, {}, "--bogus"},
+    {"two_graphs", "{solve} spider.txt path3.txt", "", kUsageMessage, 2, nullptr, {}, "path3.txt"},
+    {"zero_threads", "{solve} --threads 0 spider.txt", "", kUsageMessage, 2, nullptr, {}, "--threads"},
+    {"threads_not_a_number", "{solve} --threads many spider.txt", "", kUsageMessage, 2, nullptr, {}, "--threads"},
+    {"negative_time_limit", "{solve} --time-limit -1 spider.txt", "", kUsageMessage, 2, nullptr, {}, "--time-limit"},
+    {"time_limit_not_a_number", "{solve} --time-limit soon spider.txt", "", kUsageMessage, 2, nullptr, {},
+     "--time-limit"},
+    {"json_without_file", "{solve} spider.txt --json", "", kUsageMessage, 2, nullptr, {}, "--json"},
+    {"clause_limit_negative", "{solve} --clause-limit -5 spider.txt", "", kUsageMessage, 2, nullptr, {},
+     "--clause-limit"},
+};
+
+void PrintTo(const CliCase& c, std::ostream* os) { *os << c.name; }
+
+// A scratch directory with the graphs of the rows, removed afterwards.
+class Scratch {
+ public:
+  Scratch() {
+    char pattern[] = "/tmp/twoclub-solve-test-XXXXXX";
+    if (::mkdtemp(pattern) == nullptr) return;
+    dir_ = pattern;
+    std::ofstream(dir_ / "spider.txt") << kSpider;
+    std::ofstream(dir_ / "empty.txt") << "# nothing here\n\n# still nothing\n";
+    std::ofstream(dir_ / "spaces.txt") << "a b\n   \nb c\n";
+    std::ofstream(dir_ / "path3.txt") << "a b\nb c\n";
+    std::ofstream(dir_ / "loops.txt") << "a b\nb a\nc c\nb c\n";
+    std::ofstream(dir_ / "bad.txt") << "a b\nc\n";
+    fs::create_directory(dir_ / "dir");
+  }
+  ~Scratch() {
+    if (!dir_.empty()) fs::remove_all(dir_);
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+
+  const fs::path& dir() const { return dir_; }
+  RunResult run(std::string command) const {
+    replace_all(command, "{solve}", std::string("'") + TWOCLUB_SOLVE_BINARY + "'");
+    return run_shell("cd '" + dir_.string() + "' && " + command);
+  }
+
+ private:
+  fs::path dir_;
+};
+
+class SolveCli : public testing::TestWithParam<CliCase> {};
+
+TEST_P(SolveCli, OutputAndStatus) {
+  const CliCase& c = GetParam();
+  if (std::string(c.command).find("/dev/full") != std::string::npos && ::access("/dev/full", W_OK) != 0)
+    GTEST_SKIP() << "no writable /dev/full here";
+  Scratch scratch;
+  ASSERT_FALSE(scratch.dir().empty());
+  RunResult run = scratch.run(c.command);
+  EXPECT_EQ(run.status, c.status) << c.command << "\n" << run.err;
+  EXPECT_EQ(mask_seconds(run.out), c.out) << c.command;
+  if (c.err == kUsageMessage) {
+    EXPECT_EQ(run.err.rfind("twoclub-solve: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("--help"), std::string::npos) << run.err;
+    EXPECT_LT(run.err.size(), 200u) << "not a short message:\n" << run.err;
+  } else if (c.err) {
+    EXPECT_EQ(run.err, c.err) << c.command;
+  } else if (c.status == 0) {
+    EXPECT_NE(run.err.find("lower 1"), std::string::npos) << "no progress shown:\n" << run.err;
+  }
+  if (c.file) {
+    ASSERT_TRUE(fs::exists(scratch.dir() / c.file)) << c.file;
+    std::string content = read_file(scratch.dir() / c.file);
+    EXPECT_EQ(std::string(c.file).ends_with(".json") ? mask_json(content) : content, c.file_content);
+  }
+  // Nothing is left beside the files asked for (no half-written temporaries).
+  for (const auto& entry : fs::directory_iterator(scratch.dir())) {
+    std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name.ends_with(".txt") || name == "dir" || (c.file && name == c.file)) << "left behind: " << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EndToEnd, SolveCli, testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SolveCli, HelpDocumentsEveryOptionAndExitsZero) {
+  RunResult run = run_solve("", "--help");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  for (const char* option : {"GRAPH", "--time-limit", "--threads", "--json", "--clusters", "--quiet", "--clause-limit"})
+    EXPECT_NE(run.out.find(option), std::string::npos) << option << " missing from\n" << run.out;
+}
+
+#ifdef TWOCLUB_CHECK_BINARY
+// The clusters file is the checker's clusters file for the same answer, on
+// graphs with many clusters of equal size and names out of order.
+TEST(SolveCli, ClustersFileIsTheCheckersClustersFile) {
+  Scratch scratch;
+  ASSERT_FALSE(scratch.dir().empty());
+  for (int i = 0; i < 40; ++i) {
+    SmallGraph g = random_small_graph(300u + i, 8 + i % 7, i % 2 ? 2 : 4);
+    std::ofstream(scratch.dir() / "graph.txt", std::ios::binary) << g.edge_list();
+    RunResult solved = scratch.run("{solve} --quiet --threads 1 graph.txt --clusters mine.txt > report.txt");
+    ASSERT_EQ(solved.status, 0) << solved.err;
+    RunResult checked = run_shell("cd '" + scratch.dir().string() + "' && '" + TWOCLUB_CHECK_BINARY +
+                                  "' graph.txt report.txt --clusters theirs.txt");
+    ASSERT_EQ(checked.status, 0) << checked.err << g.edge_list();
+    EXPECT_EQ(read_file(scratch.dir() / "mine.txt"), read_file(scratch.dir() / "theirs.txt"))
+        << g.edge_list() << read_file(scratch.dir() / "report.txt");
+  }
+}
+#endif
+
+// football: 115 vertices, 613 edges, optimum between 51 and 56; far from
+// solved in a second.
+const fs::path kFootball = fs::path(TWOCLUB_TEST_DATA) / "football.txt";
+constexpr std::int64_t kFootballAtLeast = 51;
+constexpr std::int64_t kFootballAtMost = 56;
+
+// A stopped run on football: exit 0, the status, bounds that hold, and a
+// set the checker accepts.
+void expect_stopped_answer(const TimedRun& run, const std::string& status) {
+  ASSERT_TRUE(run.started) << "could not start the solver";
+  EXPECT_EQ(run.result.status, 0) << run.result.err;
+  SolveReport report = parse_solve_report(run.result.out);
+  EXPECT_EQ(report.status, status) << run.result.out;
+  EXPECT_GE(report.lower, 0);
+  EXPECT_LE(report.lower, kFootballAtMost);
+  EXPECT_GE(report.size, kFootballAtLeast);
+  EXPECT_LE(report.lower, report.size);
+  EXPECT_EQ(static_cast<std::int64_t>(report.names.size()), report.size);
+#ifdef TWOCLUB_CHECK_BINARY
+  EXPECT_EQ(checker_status(read_file(kFootball), run.result.out), 0) << run.result.out;
+#endif
+}
+
+TEST(SolveCli, HardNetworkStoppedByTheTimeLimit) {
+  Scratch scratch;
+  ASSERT_FALSE(scratch.dir().empty());
+  const std::string json = (scratch.dir() / "football.json").string();
+  TimedRun run = run_timed(
+      {TWOCLUB_SOLVE_BINARY, "--quiet", "--threads", "2", "--time-limit", "1", "--json", json, kFootball.string()},
+      "/dev/null", 0, -1, 60);
+  expect_stopped_answer(run, "time limit");
+  EXPECT_LT(run.seconds, 10.0) << "a one-second limit overrun";
+  std::string text = read_file(json);
+  SolveReport report = parse_solve_report(run.result.out);
+  EXPECT_NE(text.find("\"status\": \"time limit\""), std::string::npos) << text;
+  EXPECT_NE(text.find("\"lower\": " + std::to_string(report.lower) + ","), std::string::npos) << text;
+  EXPECT_NE(text.find("\"upper\": " + std::to_string(report.size) + ","), std::string::npos) << text;
+  EXPECT_NE(text.find("\"closed_by\": \"open\""), std::string::npos) << text;
+}
+
+TEST(SolveCli, HardNetworkStoppedByAnInterrupt) {
+  TimedRun run =
+      run_timed({TWOCLUB_SOLVE_BINARY, "--quiet", "--threads", "2", kFootball.string()}, "/dev/null", SIGINT, 1.0, 60);
+  if (!run.started) GTEST_SKIP() << "cannot start a process to interrupt here";
+  expect_stopped_answer(run, "interrupted");
+  EXPECT_LT(run.seconds, 10.0) << "the interrupt was not answered promptly";
+}
+
+}  // namespace

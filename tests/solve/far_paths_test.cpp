@@ -1,0 +1,141 @@
+// Far paths: the pairs at distance 3 in what a deletion set leaves, each
+// with a shortest path, and the 2-club test built on them.
+#include <gtest/gtest.h>
+
+#include <queue>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine_fixtures.hpp"
+#include "far_paths.hpp"
+
+namespace {
+
+using namespace engine_fixtures;
+
+// Distances in g minus `deleted` from s, by a plain breadth-first search; -1 unreached.
+std::vector<int> distances(const CompactGraph& g, const std::vector<char>& deleted, VertexId s) {
+  std::vector<int> dist(g.size(), -1);
+  std::queue<VertexId> q;
+  dist[s] = 0;
+  q.push(s);
+  while (!q.empty()) {
+    VertexId u = q.front();
+    q.pop();
+    for (VertexId w : g.neighbours(u))
+      if (!deleted[w] && dist[w] < 0) dist[w] = dist[u] + 1, q.push(w);
+  }
+  return dist;
+}
+
+std::string path_text(const FarPath& p) {
+  std::string out;
+  for (VertexId v : p.v) out += static_cast<char>('a' + v);
+  return out;
+}
+
+std::string paths_text(const std::vector<FarPath>& paths) {
+  std::string out;
+  for (const FarPath& p : paths) out += (out.empty() ? "" : " ") + path_text(p);
+  return out;
+}
+
+struct FromCase {
+  const char* name;
+  const char* edges;
+  const char* deleted;
+  char source;
+  bool larger_only;
+  std::size_t limit;
+  const char* paths;  // paths_text of what far_paths_from appends
+};
+
+const FromCase kFromCases[] = {
+    // a - b - c - d
+    {"path_end_to_end", "ab bc cd", "", 'a', true, 10, "abcd"},
+    {"larger_only_skips_smaller_far_vertices", "ab bc cd", "", 'd', true, 10, ""},
+    {"both_directions_without_larger_only", "ab bc cd", "", 'd', false, 10, "dcba"},
+    {"deleted_vertex_breaks_the_path", "ab bc cd", "b", 'a', false, 10, ""},
+    // a - b - c - d - e: from a, only d is at distance 3 (e is at 4).
+    {"depth_four_is_not_far", "ab bc cd de", "", 'a', false, 10, "abcd"},
+    // The cycle a-b-c-d-e-f-a: from a, d is far by either side; one path.
+    {"cycle_of_six_one_path_per_far_vertex", "ab bc cd de ef fa", "", 'a', false, 10, "abcd"},
+    // a - b - c - d and c - e: two far vertices from a, the limit keeps one.
+    {"limit_stops_the_search", "ab bc cd ce", "", 'a', false, 1, "abcd"},
+    {"every_far_vertex_up_to_the_limit", "ab bc cd ce", "", 'a', false, 5, "abcd abce"},
+    // A shortcut a - c makes d only 2 away.
+    {"chord_brings_the_far_vertex_near", "ab bc cd ac", "", 'a', false, 10, ""},
+};
+
+class FarPathsFrom : public testing::TestWithParam<FromCase> {};
+
+TEST_P(FarPathsFrom, Fixtures) {
+  const FromCase& c = GetParam();
+  CompactGraph g = letters(c.edges);
+  BallScratch scratch(g.size());
+  std::vector<FarPath> out;
+  std::size_t found = far_paths_from(g, set_of(c.deleted, g.size()), static_cast<VertexId>(c.source - 'a'),
+                                     scratch, c.limit, c.larger_only, out);
+  EXPECT_EQ(paths_text(out), c.paths);
+  EXPECT_EQ(found, out.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, FarPathsFrom, testing::ValuesIn(kFromCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// On random graphs and deletion sets: find_far_paths with room enough
+// reports every far pair once, each with a shortest path of kept
+// vertices; leaves_two_clubs and component_of agree with plain searches.
+TEST(FarPaths, AgreeWithPlainBreadthFirstSearch) {
+  std::mt19937 rng(17);
+  for (int i = 0; i < 150; ++i) {
+    SmallGraph s = varied_graph(i, 4, 14);
+    CompactGraph g = compact(s);
+    std::vector<char> deleted(g.size(), 0);
+    for (auto& d : deleted) d = rng() % 4 == 0;
+    SCOPED_TRACE("graph " + std::to_string(i) + ":\n" + s.edge_list() + "deleted " + letters_of(deleted));
+    BallScratch scratch(g.size());
+
+    std::set<std::pair<VertexId, VertexId>> expected;
+    for (VertexId u = 0; u < g.size(); ++u) {
+      if (deleted[u]) continue;
+      std::vector<int> dist = distances(g, deleted, u);
+      for (VertexId v = u + 1; v < g.size(); ++v)
+        if (!deleted[v] && dist[v] == 3) expected.insert({u, v});
+    }
+    std::vector<FarPath> paths = find_far_paths(g, deleted, kept_vertices(deleted), scratch, g.size(), 1000);
+    std::set<std::pair<VertexId, VertexId>> found;
+    for (const FarPath& p : paths) {
+      EXPECT_TRUE(found.insert({p.v[0], p.v[3]}).second) << "pair reported twice: " << path_text(p);
+      for (int k = 0; k < 4; ++k) EXPECT_FALSE(deleted[p.v[k]]) << path_text(p);
+      for (int k = 0; k < 3; ++k) EXPECT_TRUE(g.adjacent(p.v[k], p.v[k + 1])) << path_text(p);
+    }
+    EXPECT_EQ(found, expected);
+
+    // One per source at most, and never past the overall limit.
+    std::vector<FarPath> one_each = find_far_paths(g, deleted, kept_vertices(deleted), scratch, 1, 1000);
+    std::set<VertexId> sources;
+    for (const FarPath& p : one_each) EXPECT_TRUE(sources.insert(p.v[0]).second);
+    EXPECT_LE(find_far_paths(g, deleted, kept_vertices(deleted), scratch, g.size(), 2).size(), 2u);
+
+    EXPECT_EQ(leaves_two_clubs(g, deleted, scratch), expected.empty());
+    EXPECT_EQ(leaves_two_clubs(g, deleted, scratch), valid_deletion(g, deleted));
+
+    for (VertexId v = 0; v < g.size(); ++v) {
+      if (deleted[v]) continue;
+      std::vector<VertexId> members = component_of(g, deleted, v, scratch);
+      ASSERT_FALSE(members.empty());
+      EXPECT_EQ(members[0], v);
+      std::vector<int> dist = distances(g, deleted, v);
+      std::set<VertexId> reached;
+      for (VertexId u = 0; u < g.size(); ++u)
+        if (dist[u] >= 0) reached.insert(u);
+      EXPECT_EQ(std::set<VertexId>(members.begin(), members.end()), reached);
+      EXPECT_EQ(members.size(), reached.size()) << "a member listed twice";
+    }
+  }
+}
+
+}  // namespace

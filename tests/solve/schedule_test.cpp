@@ -1,0 +1,96 @@
+// Both sides of the engine together on weighted components, as the run
+// schedules them: with time enough every component closes at its weighted
+// optimum; stopped at once, each still gets a valid set and honest bounds.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine_fixtures.hpp"
+#include "reduce.hpp"
+#include "schedule.hpp"
+
+namespace {
+
+using namespace engine_fixtures;
+
+// The components that reduce_and_split makes of random graphs, given
+// random weights (heavier and more varied than twins give).
+std::vector<Component> weighted_components(int first, int count) {
+  std::vector<Component> components;
+  for (int i = first; components.size() < static_cast<std::size_t>(count); ++i) {
+    for (Component& c : reduce_and_split(compact(varied_graph(i, 5, 13)))) {
+      c.graph.weight = random_weights(static_cast<std::uint32_t>(i), c.graph.size(), 1 + i % 4);
+      components.push_back(std::move(c));
+    }
+  }
+  return components;
+}
+
+struct EngineCase {
+  const char* name;
+  unsigned threads;
+  std::size_t clause_limit;
+};
+
+const EngineCase kEngineCases[] = {
+    {"one_thread", 1, EngineSettings{}.clause_limit},
+    {"three_threads", 3, EngineSettings{}.clause_limit},
+    {"lazy_clauses", 1, 0},
+    {"lazy_clauses_three_threads", 3, 0},
+};
+
+class SolveComponents : public testing::TestWithParam<EngineCase> {};
+
+TEST_P(SolveComponents, ClosesEveryComponentAtItsWeightedOptimum) {
+  const EngineCase& c = GetParam();
+  std::vector<Component> components = weighted_components(0, 60);
+  RunClock clock;
+  EngineSettings settings;
+  settings.threads = c.threads;
+  settings.clause_limit = c.clause_limit;
+  int progress_calls = 0;
+  RunList runs = solve_components(components, clock, settings, [&](const RunList&) { ++progress_calls; });
+  EXPECT_GT(progress_calls, 0);
+  ASSERT_EQ(runs.size(), components.size());
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const CompactGraph& g = components[i].graph;
+    ComponentRun& run = *runs[i];
+    SCOPED_TRACE("component " + std::to_string(i) + ":\n" + small(g).edge_list());
+    const std::int64_t optimum = min_weight_deletion(g);
+    EXPECT_TRUE(run.closed.load());
+    EXPECT_NE(run.closed_by, ClosedBy::open);
+    EXPECT_EQ(run.upper.load(), optimum);
+    EXPECT_EQ(run.lower.load(), optimum);
+    std::vector<char> best = best_solution(run);
+    ASSERT_EQ(best.size(), g.size());
+    EXPECT_TRUE(valid_deletion(g, best)) << "best " << letters_of(best);
+    EXPECT_EQ(total_weight(g, best), optimum);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SolveComponents, testing::ValuesIn(kEngineCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SolveComponents, StoppedAtOnceEachComponentStillGetsAValidSetAndHonestBounds) {
+  std::vector<Component> components = weighted_components(100, 40);
+  RunClock clock;
+  set_time_limit(clock, 0);
+  RunList runs = solve_components(components, clock, EngineSettings{}, [](const RunList&) {});
+  complete_solutions(runs);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const CompactGraph& g = components[i].graph;
+    ComponentRun& run = *runs[i];
+    SCOPED_TRACE("component " + std::to_string(i) + ":\n" + small(g).edge_list());
+    const std::int64_t optimum = min_weight_deletion(g);
+    std::vector<char> best = best_solution(run);
+    ASSERT_EQ(best.size(), g.size());
+    EXPECT_TRUE(valid_deletion(g, best));
+    EXPECT_EQ(total_weight(g, best), run.upper.load());
+    EXPECT_LE(run.lower.load(), optimum);
+    EXPECT_GE(run.upper.load(), optimum);
+  }
+}
+
+}  // namespace

@@ -52,6 +52,14 @@ bool read_input(std::istream& in, InputGraph& input) {
   return true;
 }
 
+// Accepts a decimal number that is not negative.
+const CLI::Validator NOT_NEGATIVE(
+    [](std::string& text) {
+      double value = 0;
+      return CLI::detail::lexical_cast(text, value) && value >= 0 ? std::string() : "must be a number >= 0";
+    },
+    "NUMBER >= 0");
+
 int parse_command_line(int argc, char** argv, Options& options) {
   CLI::App app{
       "Finds a smallest set of vertices whose deletion leaves every connected component with diameter\n"
@@ -62,7 +70,7 @@ int parse_command_line(int argc, char** argv, Options& options) {
   options.threads = cores;
   app.add_option("GRAPH", options.graph, "Edge-list file, one edge per line as two names; standard input when absent or -");
   app.add_option("--time-limit", options.time_limit, "Stop after this many seconds with the best answer found")
-      ->check(CLI::NonNegativeNumber);
+      ->check(NOT_NEGATIVE);
   app.add_option("--threads", options.threads, "Worker threads (default: the machine's cores)")
       ->check(CLI::Range(1u, 1024u))
       ->capture_default_str();
@@ -71,6 +79,7 @@ int parse_command_line(int argc, char** argv, Options& options) {
   app.add_flag("-q,--quiet", options.quiet, "No progress on standard error");
   app.add_option("--clause-limit", options.clause_limit,
                  "Most path clauses built up front per component; past it they are added as needed (0: always)")
+      ->check(NOT_NEGATIVE)
       ->capture_default_str();
   try {
     app.parse(argc, argv);

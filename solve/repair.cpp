@@ -65,8 +65,11 @@ bool can_return(const CompactGraph& g, std::vector<char>& deleted, VertexId v, B
 
 void prune(const CompactGraph& g, std::vector<char>& deleted, const std::vector<VertexId>& candidates,
            BallScratch& scratch) {
-  for (VertexId v : candidates)
-    if (deleted[v] && can_return(g, deleted, v, scratch)) deleted[v] = 0;
+  for (bool returned = true; returned;) {
+    returned = false;
+    for (VertexId v : candidates)
+      if (deleted[v] && can_return(g, deleted, v, scratch)) deleted[v] = 0, returned = true;
+  }
 }
 
 std::vector<VertexId> prune_order(const CompactGraph& g, const std::vector<char>& deleted,

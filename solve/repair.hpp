@@ -28,7 +28,9 @@ bool repair(const CompactGraph& g, std::vector<char>& deleted, std::vector<Verte
 // True when the component that v would join by coming back is a 2-club.
 bool can_return(const CompactGraph& g, std::vector<char>& deleted, VertexId v, BallScratch& scratch);
 
-// Puts back every vertex of `candidates` (in that order) that can return.
+// Puts back every vertex of `candidates` that can return, trying them in
+// order and again while a pass puts any back: a return can make room for
+// one refused before, so the set left is minimal among the candidates.
 void prune(const CompactGraph& g, std::vector<char>& deleted, const std::vector<VertexId>& candidates,
            BallScratch& scratch);
 

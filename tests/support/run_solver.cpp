@@ -4,10 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -98,7 +100,11 @@ TimedRun run_timed(const std::vector<std::string>& argv, const std::string& inpu
   for (;;) {
     pid_t done = waitpid(pid, &status, WNOHANG);
     if (done == pid) break;
-    if (done < 0) return run;
+    if (done < 0 && errno == EINTR) continue;
+    if (done < 0) {
+      run.result.err = std::string("waitpid failed: ") + std::strerror(errno);
+      return run;
+    }
     if (!signalled && since_start() >= signal_after) {
       kill(pid, signal);
       signalled = true;

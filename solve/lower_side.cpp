@@ -10,8 +10,10 @@ namespace {
 
 // Conflicts of each re-solve that trims a core.
 constexpr int TRIM_CONFLICTS = 1000;
-// Conflicts of each try to drop one literal from a core.
+// Conflicts and decisions of each try to drop one literal from a core. A
+// try that is not refuted at once would otherwise go on to a whole model.
 constexpr int MINIMIZE_CONFLICTS = 100;
+constexpr int MINIMIZE_DECISIONS = 1000;
 // Cores larger than this are not minimized literal by literal.
 constexpr std::size_t MINIMIZE_LARGEST = 64;
 
@@ -114,6 +116,7 @@ std::vector<int> minimize_core(LowerSide& side, std::vector<int> core) {
   for (std::size_t i = 0; i < core.size() && core.size() > 1;) {
     std::vector<int> without = core;
     without.erase(without.begin() + static_cast<std::ptrdiff_t>(i));
+    side.solver->limit("decisions", MINIMIZE_DECISIONS);
     if (solve_under(side, without, MINIMIZE_CONFLICTS) == 20)
       core = failed_among(side, without);
     else

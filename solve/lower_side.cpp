@@ -14,6 +14,8 @@ constexpr int TRIM_CONFLICTS = 1000;
 // try that is not refuted at once would otherwise go on to a whole model.
 constexpr int MINIMIZE_CONFLICTS = 100;
 constexpr int MINIMIZE_DECISIONS = 1000;
+// Sources of the seed packing between looks at the clock.
+constexpr std::size_t STOP_LOOK_EVERY = 256;
 // Cores larger than this are not minimized literal by literal.
 constexpr std::size_t MINIMIZE_LARGEST = 64;
 
@@ -66,7 +68,7 @@ void start(ComponentRun& run, LowerSide& side) {
   side.vars.next = static_cast<int>(g.size()) + 1;
   side.scratch.resize(g.size());
   for (VertexId v = 0; v < g.size(); ++v) add_soft(side, {-vertex_var(v), g.weight[v], -1, 0});
-  std::vector<FarPath> seeds = disjoint_far_paths(g);
+  std::vector<FarPath> seeds = disjoint_far_paths(g, [&run] { return should_stop(run); });
   add_far_path_clauses(g, seeds, run.clauses);
   add_new_clauses(run.clauses, side.clauses_taken, *side.solver);
   for (const FarPath& p : seeds)
@@ -158,7 +160,7 @@ std::vector<char> model_deletion_set(const CompactGraph& g, CaDiCaL::Solver& sol
 
 }  // namespace
 
-std::vector<FarPath> disjoint_far_paths(const CompactGraph& g) {
+std::vector<FarPath> disjoint_far_paths(const CompactGraph& g, const std::function<bool()>& stop) {
   std::vector<VertexId> order(g.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](VertexId a, VertexId b) { return g.degree(a) < g.degree(b); });
@@ -166,8 +168,10 @@ std::vector<FarPath> disjoint_far_paths(const CompactGraph& g) {
   std::vector<char> none(g.size(), 0);
   BallScratch scratch(g.size());
   std::vector<FarPath> packed;
-  for (VertexId a : order) {
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    VertexId a = order[i];
     if (used[a]) continue;
+    if (stop && i % STOP_LOOK_EVERY == 0 && stop()) break;
     search_ball(g, none, a, 3, scratch);
     // A far vertex reached through unused vertices only.
     const std::uint32_t epoch = scratch.epoch;

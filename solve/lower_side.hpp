@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 #include <unordered_map>
@@ -61,5 +62,6 @@ struct LowerSide {
 void lower_step(ComponentRun& run, LowerSide& side, SteadyClock::time_point slice_end);
 
 // Vertex-disjoint paths a-b-c-d of g with a and d at distance 3, greedy
-// from the vertices of least degree.
-std::vector<FarPath> disjoint_far_paths(const CompactGraph& g);
+// from the vertices of least degree; the paths found so far once `stop`
+// says so.
+std::vector<FarPath> disjoint_far_paths(const CompactGraph& g, const std::function<bool()>& stop = {});

@@ -34,20 +34,40 @@ std::vector<VertexId> neighbourhood(const CompactGraph& g, VertexId v, bool clos
   return list;
 }
 
+// A hash of a neighbourhood list, so that lists are compared in full only
+// when their hashes agree.
+std::uint64_t list_hash(const std::vector<VertexId>& list) {
+  std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ list.size();
+  for (VertexId v : list) {
+    h ^= v + 0x632BE59BD9B4E019ULL + (h << 6) + (h >> 2);
+    h *= 0xFF51AFD7ED558CCDULL;
+  }
+  return h;
+}
+
 // Groups the vertices by equal neighbourhoods of one kind; sets rep[v] to
 // the smallest vertex of v's group where that group has two or more.
 void group_twins(const CompactGraph& g, bool closed, std::vector<VertexId>& rep) {
-  std::vector<std::vector<VertexId>> lists(g.size());
-  for (VertexId v = 0; v < g.size(); ++v) lists[v] = neighbourhood(g, v, closed);
-  std::vector<VertexId> order(g.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::sort(order.begin(), order.end(), [&](VertexId a, VertexId b) {
-    if (lists[a].size() != lists[b].size()) return lists[a].size() < lists[b].size();
-    if (lists[a] != lists[b]) return lists[a] < lists[b];
-    return a < b;
-  });
-  for (std::size_t i = 1; i < order.size(); ++i)
-    if (lists[order[i]] == lists[order[i - 1]] && !lists[order[i]].empty()) rep[order[i]] = rep[order[i - 1]];
+  std::vector<std::pair<std::uint64_t, VertexId>> keyed(g.size());
+  for (VertexId v = 0; v < g.size(); ++v) keyed[v] = {list_hash(neighbourhood(g, v, closed)), v};
+  std::sort(keyed.begin(), keyed.end());
+  // Within a run of equal hashes, each vertex joins the first earlier
+  // vertex with the same list (hash collisions aside, the run's first).
+  for (std::size_t begin = 0; begin < keyed.size();) {
+    std::size_t end = begin + 1;
+    while (end < keyed.size() && keyed[end].first == keyed[begin].first) ++end;
+    if (end - begin > 1) {
+      std::vector<std::vector<VertexId>> lists;
+      for (std::size_t i = begin; i < end; ++i) lists.push_back(neighbourhood(g, keyed[i].second, closed));
+      for (std::size_t i = 1; i < lists.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+          if (rep[keyed[begin + j].second] == keyed[begin + j].second && lists[i] == lists[j]) {
+            rep[keyed[begin + i].second] = keyed[begin + j].second;
+            break;
+          }
+    }
+    begin = end;
+  }
 }
 
 }  // namespace

@@ -53,12 +53,17 @@ bool repair(const CompactGraph& g, std::vector<char>& deleted, std::vector<Verte
 bool can_return(const CompactGraph& g, std::vector<char>& deleted, VertexId v, BallScratch& scratch) {
   deleted[v] = 0;
   std::vector<FarPath> witness;
-  bool club = true;
-  for (VertexId u : component_of(g, deleted, v, scratch))
-    if (far_paths_from(g, deleted, u, scratch, 1, false, witness) > 0) {
-      club = false;
-      break;
-    }
+  // Back in a 2-club, v reaches its whole component within distance 2, so
+  // the search from v alone bounds the component and may refute at once.
+  bool club = far_paths_from(g, deleted, v, scratch, 1, false, witness) == 0;
+  if (club) {
+    std::vector<VertexId> component = scratch.queue;
+    for (VertexId u : component)
+      if (far_paths_from(g, deleted, u, scratch, 1, false, witness) > 0) {
+        club = false;
+        break;
+      }
+  }
   deleted[v] = 1;
   return club;
 }

@@ -32,14 +32,20 @@ struct TaskQueue {
 
 // Steps start short, so that small components close at once, and double
 // up to the longest slice, so that long solver calls are not cut too often.
+// On a shared thread, an upper side that found nothing lighter in its step
+// has its next one halved instead: the time goes to the lower side.
 void step(Task& task, const EngineSettings& settings) {
   task.slice = std::min(task.slice == SteadyClock::duration{} ? settings.first_slice : 2 * task.slice,
                         task.longest);
   SteadyClock::time_point end = std::min(SteadyClock::now() + task.slice, task.run->clock->deadline);
-  if (task.lower)
+  if (task.lower) {
     lower_step(*task.run, *task.lower, end);
-  else
-    upper_step(*task.run, *task.upper, end);
+    return;
+  }
+  std::int64_t before = task.run->upper.load();
+  upper_step(*task.run, *task.upper, end);
+  if (task.longest < settings.unshared_slice && task.run->upper.load() == before)
+    task.slice = std::max(task.slice / 4, settings.first_slice);
 }
 
 void work(TaskQueue& queue, const EngineSettings& settings) {

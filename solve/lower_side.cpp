@@ -61,11 +61,7 @@ std::vector<int> relax_core(LowerSide& side, const std::vector<int>& core) {
 void start(ComponentRun& run, LowerSide& side) {
   const CompactGraph& g = run.component->graph;
   make_clauses(run);
-  side.solver = make_solver();
-  side.give_up = std::make_unique<GiveUp>(
-      [&run, &side] { return should_stop(run) || SteadyClock::now() >= side.slice_end; });
-  side.solver->connect_terminator(side.give_up.get());
-  side.vars.next = static_cast<int>(g.size()) + 1;
+  side.solver = make_solver(run, side.slice_end, side.give_up, side.vars);
   side.scratch.resize(g.size());
   for (VertexId v = 0; v < g.size(); ++v) add_soft(side, {-vertex_var(v), g.weight[v], -1, 0});
   std::vector<FarPath> seeds = disjoint_far_paths(g, [&run] { return should_stop(run); });

@@ -2,8 +2,12 @@
 
 #include <vector>
 
-std::unique_ptr<CaDiCaL::Solver> make_solver() {
+std::unique_ptr<CaDiCaL::Solver> make_solver(const ComponentRun& run, const SteadyClock::time_point& slice_end,
+                                             std::unique_ptr<GiveUp>& give_up, VariablePool& vars) {
   auto solver = std::make_unique<CaDiCaL::Solver>();
+  give_up = std::make_unique<GiveUp>([&run, &slice_end] { return should_stop(run) || SteadyClock::now() >= slice_end; });
+  solver->connect_terminator(give_up.get());
+  vars.next = static_cast<int>(run.component->graph.size()) + 1;
   // Standard output carries the report: no solver message may reach it.
   solver->set("quiet", 1);
   // Variable elimination keeps undoing itself here: every new sum, every

@@ -8,9 +8,15 @@
 #include <cadical.hpp>
 
 #include "clauses.hpp"
+#include "clock.hpp"
+#include "component_run.hpp"
+#include "totalizer.hpp"
 
-// A solver that prints nothing and keeps its variables (see the .cpp).
-std::unique_ptr<CaDiCaL::Solver> make_solver();
+// A solver for the component of `run` that prints nothing and gives up when
+// the run must stop or at `slice_end` (read at every look); `give_up` gets
+// the hook, `vars` starts past the vertex variables.
+std::unique_ptr<CaDiCaL::Solver> make_solver(const ComponentRun& run, const SteadyClock::time_point& slice_end,
+                                             std::unique_ptr<GiveUp>& give_up, VariablePool& vars);
 
 // Adds the clauses of `store` from `taken` on, and moves `taken` to the end.
 void add_new_clauses(ClauseStore& store, std::size_t& taken, CaDiCaL::Solver& solver);

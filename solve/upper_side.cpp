@@ -31,11 +31,7 @@ void build_solver(ComponentRun& run, UpperSide& side) {
     return;
   }
   make_clauses(run);
-  side.solver = make_solver();
-  side.give_up = std::make_unique<GiveUp>(
-      [&run, &side] { return should_stop(run) || SteadyClock::now() >= side.slice_end; });
-  side.solver->connect_terminator(side.give_up.get());
-  side.vars.next = static_cast<int>(g.size()) + 1;
+  side.solver = make_solver(run, side.slice_end, side.give_up, side.vars);
   side.total = build_totalizer(*side.solver, side.vars, inputs, bound);
 }
 

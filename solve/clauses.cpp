@@ -4,6 +4,10 @@
 
 namespace {
 
+// Far pairs taken from each vertex when a model is checked: more clauses
+// per model, fewer models to check.
+constexpr std::size_t FAR_PATHS_PER_SOURCE = 2;
+
 // Appends the negated variables of the common neighbours of a and d.
 void add_common_neighbours(const CompactGraph& g, VertexId a, VertexId d, std::vector<int>& clause) {
   std::span<const VertexId> na = g.neighbours(a), nd = g.neighbours(d);
@@ -75,6 +79,13 @@ std::size_t add_far_path_clauses(const CompactGraph& g, const std::vector<FarPat
   std::lock_guard guard(store.lock);
   for (std::vector<int>& clause : found) store.clauses.push_back(std::move(clause));
   return found.size();
+}
+
+std::size_t add_model_clauses(const CompactGraph& g, const std::vector<char>& deleted, BallScratch& scratch,
+                              ClauseStore& store) {
+  std::vector<FarPath> far = find_far_paths(g, deleted, kept_vertices(deleted), scratch, FAR_PATHS_PER_SOURCE,
+                                            FAR_PATHS_PER_SOURCE * g.size() + 16);
+  return add_far_path_clauses(g, far, store);
 }
 
 void take_new_clauses(ClauseStore& store, std::size_t& taken, std::vector<std::vector<int>>& out) {

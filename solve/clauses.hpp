@@ -41,5 +41,11 @@ bool add_all_clauses(const CompactGraph& g, std::size_t limit, ClauseStore& stor
 // Appends the clauses of `paths`; returns how many were added.
 std::size_t add_far_path_clauses(const CompactGraph& g, const std::vector<FarPath>& paths, ClauseStore& store);
 
+// Checks a model: appends the clauses of the far pairs that the deletion
+// set leaves (a few per vertex) and returns how many; 0 when the set
+// leaves only 2-clubs.
+std::size_t add_model_clauses(const CompactGraph& g, const std::vector<char>& deleted, BallScratch& scratch,
+                              ClauseStore& store);
+
 // Copies the clauses from `taken` on into `out`, and moves `taken` to the end.
 void take_new_clauses(ClauseStore& store, std::size_t& taken, std::vector<std::vector<int>>& out);

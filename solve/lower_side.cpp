@@ -218,11 +218,7 @@ void lower_step(ComponentRun& run, LowerSide& side, SteadyClock::time_point slic
       continue;
     }
     std::vector<char> deleted = model_deletion_set(g, *side.solver);
-    std::vector<FarPath> far = find_far_paths(g, deleted, kept_vertices(deleted), side.scratch, 2, g.size() + 16);
-    if (!far.empty()) {
-      add_far_path_clauses(g, far, run.clauses);
-      continue;
-    }
+    if (add_model_clauses(g, deleted, side.scratch, run.clauses) > 0) continue;
     if (!side.held.empty()) {
       side.held.clear();
       prune(g, deleted, prune_order(g, deleted, side.rng), side.scratch);

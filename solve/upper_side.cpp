@@ -57,12 +57,7 @@ void linear_search_call(ComponentRun& run, UpperSide& side) {
   if (result != 10) return;
   std::vector<char> deleted(g.size(), 0);
   for (VertexId v = 0; v < g.size(); ++v) deleted[v] = side.solver->val(vertex_var(v)) > 0;
-  std::vector<FarPath> far =
-      find_far_paths(g, deleted, kept_vertices(deleted), side.walk.scratch, 2, g.size() + 16);
-  if (!far.empty()) {
-    add_far_path_clauses(g, far, run.clauses);
-    return;
-  }
+  if (add_model_clauses(g, deleted, side.walk.scratch, run.clauses) > 0) return;
   prune(g, deleted, prune_order(g, deleted, side.walk.rng), side.walk.scratch);
   offer_solution(run, deleted, total_weight(g, deleted), ClosedBy::upper_side);
 }

@@ -45,7 +45,7 @@ void step(Task& task, const EngineSettings& settings) {
   std::int64_t before = task.run->upper.load();
   upper_step(*task.run, *task.upper, end);
   if (task.longest < settings.unshared_slice && task.run->upper.load() == before)
-    task.slice = std::max(task.slice / 4, settings.first_slice);
+    task.slice = std::max(task.slice / 4, settings.longest_slice / 16);
 }
 
 void work(TaskQueue& queue, const EngineSettings& settings) {

@@ -1,5 +1,7 @@
 #include "component_run.hpp"
 
+#include "repair.hpp"
+
 namespace {
 
 // Closes the run when its bounds meet; best_lock is held.
@@ -30,6 +32,18 @@ void offer_solution(ComponentRun& run, const std::vector<char>& deleted, std::in
   run.best = deleted;
   run.upper = weight;
   close_if_met(run, by);
+}
+
+void offer_model(ComponentRun& run, std::vector<char> deleted, bool valid, BallScratch& scratch,
+                 std::mt19937_64& rng, ClosedBy by) {
+  const CompactGraph& g = run.component->graph;
+  if (!valid) {
+    // Repair only adds weight: nothing to gain from a model already too heavy.
+    if (total_weight(g, deleted) >= run.upper.load()) return;
+    repair(g, deleted, kept_vertices(deleted), {}, scratch, rng);
+  }
+  prune(g, deleted, prune_order(g, deleted, rng), scratch);
+  offer_solution(run, deleted, total_weight(g, deleted), by);
 }
 
 void raise_lower(ComponentRun& run, std::int64_t lower, ClosedBy by) {

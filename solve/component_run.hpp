@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <mutex>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,11 @@ void make_clauses(ComponentRun& run);
 
 // Takes `deleted` (valid, of weight `weight`) as the best set when it is lighter.
 void offer_solution(ComponentRun& run, const std::vector<char>& deleted, std::int64_t weight, ClosedBy by);
+
+// Offers the deletion set of a model once it is made valid (repaired when
+// `valid` is false; skipped when already as heavy as the best) and minimal.
+void offer_model(ComponentRun& run, std::vector<char> deleted, bool valid, BallScratch& scratch,
+                 std::mt19937_64& rng, ClosedBy by);
 
 // Raises the lower bound to `lower` when that is higher.
 void raise_lower(ComponentRun& run, std::int64_t lower, ClosedBy by);

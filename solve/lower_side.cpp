@@ -147,12 +147,6 @@ void harden(ComponentRun& run, LowerSide& side) {
   }
 }
 
-// The deletion set of the solver's model.
-std::vector<char> model_deletion_set(const CompactGraph& g, CaDiCaL::Solver& solver) {
-  std::vector<char> deleted(g.size(), 0);
-  for (VertexId v = 0; v < g.size(); ++v) deleted[v] = solver.val(vertex_var(v)) > 0;
-  return deleted;
-}
 
 }  // namespace
 
@@ -218,11 +212,11 @@ void lower_step(ComponentRun& run, LowerSide& side, SteadyClock::time_point slic
       continue;
     }
     std::vector<char> deleted = model_deletion_set(g, *side.solver);
-    if (add_model_clauses(g, deleted, side.scratch, run.clauses) > 0) continue;
-    if (!side.held.empty()) {
-      side.held.clear();
-      prune(g, deleted, prune_order(g, deleted, side.rng), side.scratch);
-      offer_solution(run, deleted, total_weight(g, deleted), ClosedBy::lower_side);
+    bool valid = add_model_clauses(g, deleted, side.scratch, run.clauses) == 0;
+    if (!valid || !side.held.empty()) {
+      // Not optimal, but perhaps the lightest set yet.
+      offer_model(run, deleted, valid, side.scratch, side.rng, ClosedBy::lower_side);
+      if (valid) side.held.clear();
       continue;
     }
     offer_solution(run, deleted, total_weight(g, deleted), ClosedBy::lower_side);

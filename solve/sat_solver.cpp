@@ -17,6 +17,12 @@ std::unique_ptr<CaDiCaL::Solver> make_solver(const ComponentRun& run, const Stea
   return solver;
 }
 
+std::vector<char> model_deletion_set(const CompactGraph& g, CaDiCaL::Solver& solver) {
+  std::vector<char> deleted(g.size(), 0);
+  for (VertexId v = 0; v < g.size(); ++v) deleted[v] = solver.val(vertex_var(v)) > 0;
+  return deleted;
+}
+
 void add_new_clauses(ClauseStore& store, std::size_t& taken, CaDiCaL::Solver& solver) {
   std::vector<std::vector<int>> fresh;
   take_new_clauses(store, taken, fresh);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 #include <cadical.hpp>
 
@@ -17,6 +18,9 @@
 // the hook, `vars` starts past the vertex variables.
 std::unique_ptr<CaDiCaL::Solver> make_solver(const ComponentRun& run, const SteadyClock::time_point& slice_end,
                                              std::unique_ptr<GiveUp>& give_up, VariablePool& vars);
+
+// The deletion set of the solver's last model.
+std::vector<char> model_deletion_set(const CompactGraph& g, CaDiCaL::Solver& solver);
 
 // Adds the clauses of `store` from `taken` on, and moves `taken` to the end.
 void add_new_clauses(ClauseStore& store, std::size_t& taken, CaDiCaL::Solver& solver);

@@ -55,11 +55,9 @@ void linear_search_call(ComponentRun& run, UpperSide& side) {
     return;
   }
   if (result != 10) return;
-  std::vector<char> deleted(g.size(), 0);
-  for (VertexId v = 0; v < g.size(); ++v) deleted[v] = side.solver->val(vertex_var(v)) > 0;
-  if (add_model_clauses(g, deleted, side.walk.scratch, run.clauses) > 0) return;
-  prune(g, deleted, prune_order(g, deleted, side.walk.rng), side.walk.scratch);
-  offer_solution(run, deleted, total_weight(g, deleted), ClosedBy::upper_side);
+  std::vector<char> deleted = model_deletion_set(g, *side.solver);
+  bool valid = add_model_clauses(g, deleted, side.walk.scratch, run.clauses) == 0;
+  offer_model(run, std::move(deleted), valid, side.walk.scratch, side.walk.rng, ClosedBy::upper_side);
 }
 
 }  // namespace

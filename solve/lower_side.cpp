@@ -147,7 +147,6 @@ void harden(ComponentRun& run, LowerSide& side) {
   }
 }
 
-
 }  // namespace
 
 std::vector<FarPath> disjoint_far_paths(const CompactGraph& g, const std::function<bool()>& stop) {

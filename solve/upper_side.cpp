@@ -8,7 +8,6 @@ namespace {
 // Local search moves between looks at the clock.
 constexpr std::size_t MOVES_PER_LOOK = 16;
 
-
 void start(ComponentRun& run, UpperSide& side) {
   const CompactGraph& g = run.component->graph;
   BallScratch scratch(g.size());

@@ -13,6 +13,7 @@
 #include <cassert>
 
 #include "flow/flow.hpp"
+#include "graph/traversal.hpp"
 #include "undo/constraints.hpp"
 
 using std::min;
@@ -37,7 +38,7 @@ struct Layers {
   std::vector<Vertex*> N3;  // at distance 3
 };
 
-// Restores the scratch fields of the layers and of v.
+// Restores the scratch fields of the layers and of v and empties the layers.
 void clean_layers(Layers& layers, Vertex* v) {
   for (auto* layer : {&layers.N3, &layers.N2, &layers.N1})
     for (Vertex* x : *layer) {
@@ -47,6 +48,9 @@ void clean_layers(Layers& layers, Vertex* v) {
     }
   v->marked = false;
   v->dist = 0;
+  layers.N1.clear();
+  layers.N2.clear();
+  layers.N3.clear();
 }
 
 // The layered network: s feeds the exit nodes of N1, N2 vertices pass their
@@ -78,43 +82,45 @@ void build_network(Graph& G, F_Graph& FG, F_Vertex* s, F_Vertex* t, Layers& laye
 }  // namespace
 
 void find_neighbourhood_helper(std::vector<Vertex*>& from, std::vector<Vertex*>& to) {
-  for (Vertex* x : from)
-    for (auto& [y, e] : x->edges)
-      if (!y->marked) {
-        y->marked = true;
-        to.push_back(y);
-      }
+  collect_unmarked_neighbours(from, to);
+}
+
+// Collects the three layers around v, each only when the one before weighs
+// at least k; true when all three do. Leaves v and the layers marked.
+static bool heavy_layers(Graph& G, long long k, Vertex* v, Layers& layers, long long weight[3]) {
+  static std::vector<Vertex*> N0;
+  N0.assign(1, v);
+  const std::vector<Vertex*>* from = &N0;
+  std::vector<Vertex*>* layer[3] = {&layers.N1, &layers.N2, &layers.N3};
+  for (int i = 0; i < 3; ++i) {
+    collect_unmarked_neighbours(*from, *layer[i]);
+    weight[i] = layer_weight(G, *layer[i]);
+    if (weight[i] < k) return false;
+    from = layer[i];
+  }
+  return true;
 }
 
 bool tc_kplus_disjoint_single(Graph& G, long long& k, Vertex* v) {
-  F_Graph FG;
+  static F_Graph FG;  // kept between calls; clear() hands its nodes and arcs back to the pools
   F_Vertex* s = create_vertex(FG);
   F_Vertex* t = create_vertex(FG);
-  if (k <= 0) return false;
+  if (k <= 0) {
+    FG.clear();
+    return false;
+  }
   assert(!v->marked);
   v->marked = true;
   v->dist = 0;
 
-  Layers layers;
-  std::vector<Vertex*> N0{v};
-  find_neighbourhood_helper(N0, layers.N1);
-  long long N1_weight = layer_weight(G, layers.N1);
-  if (N1_weight < k) {
+  static Layers layers;  // kept between calls with their storage
+  long long weight[3] = {0, 0, 0};
+  if (!heavy_layers(G, k, v, layers, weight)) {
     clean_layers(layers, v);
+    FG.clear();
     return false;
   }
-  find_neighbourhood_helper(layers.N1, layers.N2);
-  long long N2_weight = layer_weight(G, layers.N2);
-  if (N2_weight < k) {
-    clean_layers(layers, v);
-    return false;
-  }
-  find_neighbourhood_helper(layers.N2, layers.N3);
-  long long N3_weight = layer_weight(G, layers.N3);
-  if (N3_weight < k) {
-    clean_layers(layers, v);
-    return false;
-  }
+  const long long N1_weight = weight[0], N2_weight = weight[1], N3_weight = weight[2];
 
   int layer_dist = 1;
   for (auto* layer : {&layers.N1, &layers.N2, &layers.N3}) {
@@ -134,11 +140,13 @@ bool tc_kplus_disjoint_single(Graph& G, long long& k, Vertex* v) {
     result = true;
   }
   clean_layers(layers, v);
+  FG.clear();
   return result;
 }
 
 bool tc_kplus_disjoint(Graph& G, long long& k) {
-  std::vector<Vertex*> order = G.V;
+  static std::vector<Vertex*> order;  // kept with its storage
+  order.assign(G.V.begin(), G.V.end());
   bool result = false;
   for (Vertex* v : order) {
     if (k <= 0) break;

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "graph/traversal.hpp"
+
 // The vertices x of M that are candidate partners of w; w's neighbours are marked.
 static std::vector<Vertex*> candidate_partners(Vertex* w, const std::vector<Vertex*>& M,
                                                long long k) {
@@ -42,12 +44,7 @@ bool safety_guarantee(std::vector<Vertex*> M, long long k) {
 // marked), each once: the candidates for z.
 static std::vector<Vertex*> middle_candidates(const std::vector<Vertex*>& from) {
   std::vector<Vertex*> second;
-  for (Vertex* t : from)
-    for (auto& [y, e] : t->edges)
-      if (!y->visited) {
-        y->visited = true;
-        second.push_back(y);
-      }
+  collect_unmarked_neighbours(from, second, &Vertex::visited);
   for (Vertex* x : second) {
     assert(x->visited);
     x->visited = false;

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "graph/traversal.hpp"
+
 void heaviest_paths_from(Vertex* a, LevelLists& lists) {
   lists.touched.clear();
   lists.current.clear();
@@ -39,34 +41,19 @@ void heaviest_paths_from(Vertex* a, LevelLists& lists) {
   }
 }
 
-void clear_heaviest_paths(Graph& G, LevelLists& lists) {
-  for (Vertex* b : lists.touched) {
-    assert(b->marked);
-    b->marked = false;
-    b->tmp = nullptr;
-    b->dist = 0;
-    b->path_score = 0;
-  }
-  for (Vertex* b : G.V) assert(!b->marked);
-}
-
 // Takes the heaviest path from start vertex a to a vertex at distance 3
 // into `path` when it is strictly heavier than `best`.
 static void keep_heaviest_from(Vertex* a, const LevelLists& lists, std::int64_t& best,
                                Vertex* path[4]) {
   for (Vertex* v : lists.current) {
     assert(v->dist == 3);
-    Vertex* q = v->tmp;
-    Vertex* r = q->tmp;
-    Vertex* s = r->tmp;
-    assert(s == a);
-    std::int64_t weight = path_weight(s) + path_weight(r) + path_weight(q) + path_weight(v);
+    Vertex* found[4];
+    path_along_tmp(a, v, found);
+    std::int64_t weight = path_weight(found[0]) + path_weight(found[1]) + path_weight(found[2]) +
+                          path_weight(found[3]);
     if (weight > best) {
       best = weight;
-      path[0] = s;
-      path[1] = r;
-      path[2] = q;
-      path[3] = v;
+      for (int j = 0; j < 4; ++j) path[j] = found[j];
     }
   }
 }
@@ -74,12 +61,15 @@ static void keep_heaviest_from(Vertex* a, const LevelLists& lists, std::int64_t&
 void find_p4(Graph& G, Vertex*& a, Vertex*& b, Vertex*& c, Vertex*& d) {
   Vertex* path[4] = {nullptr, nullptr, nullptr, nullptr};
   std::int64_t best = 0;
-  LevelLists lists;
+  static LevelLists lists;  // kept between calls with its storage
   for (Vertex* start : G.V) {
     heaviest_paths_from(start, lists);
     keep_heaviest_from(start, lists, best, path);
-    clear_heaviest_paths(G, lists);
+    clear_touched(lists.touched);
   }
+  // Every search cleared what it marked, so one check at the end covers
+  // all of them.
+  assert_none_marked(G);
   a = path[0];
   b = path[1];
   c = path[2];

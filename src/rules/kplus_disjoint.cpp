@@ -79,6 +79,18 @@ void build_network(Graph& G, F_Graph& FG, F_Vertex* s, F_Vertex* t, Layers& laye
       if (x->dist == 2) create_edge(FG, x->f_vertices[1], u->f_vertices[0], capacity(G, u), e);
 }
 
+// True when the maximum flow from s to t exceeds k. The flow cannot exceed
+// the lightest layer, so when that weighs no more than k the answer is
+// known without computing it; otherwise the flow is computed only until it
+// passes k.
+bool flow_exceeds(F_Graph& FG, F_Vertex* s, F_Vertex* t, const long long weight[3], long long k) {
+  const long long N1_weight = weight[0], N2_weight = weight[1], N3_weight = weight[2];
+  if (min(N1_weight, min(N2_weight, N3_weight)) <= k) return false;
+  long flow = max_flow_up_to(FG, s, t, static_cast<long>(k));
+  assert(flow <= min(N1_weight, min(N2_weight, N3_weight)));
+  return flow > k;
+}
+
 }  // namespace
 
 void find_neighbourhood_helper(std::vector<Vertex*>& from, std::vector<Vertex*>& to) {
@@ -120,7 +132,6 @@ bool tc_kplus_disjoint_single(Graph& G, long long& k, Vertex* v) {
     FG.clear();
     return false;
   }
-  const long long N1_weight = weight[0], N2_weight = weight[1], N3_weight = weight[2];
 
   int layer_dist = 1;
   for (auto* layer : {&layers.N1, &layers.N2, &layers.N3}) {
@@ -131,11 +142,8 @@ bool tc_kplus_disjoint_single(Graph& G, long long& k, Vertex* v) {
     ++layer_dist;
   }
   build_network(G, FG, s, t, layers);
-  long flow = compute_max_flow(FG, s, t);
-  assert(flow <= min(N1_weight, min(N2_weight, N3_weight)));
-
   bool result = false;
-  if (flow > k) {
+  if (flow_exceeds(FG, s, t, weight, k)) {
     add_to_vds(G, k, v);
     result = true;
   }

@@ -43,6 +43,18 @@ static void force_from(Graph& G, long long& k, Vertex* a, const LevelLists& list
   }
 }
 
+// False when no shortest path from a can hold three permanent vertices: a
+// path a-b-c-d needs b permanent when a is not, and b or c when a is.
+static bool may_force_from(Vertex* a) {
+  for (auto& [b, e] : a->edges)
+    if (b->permanent) return true;
+  if (!a->permanent) return false;
+  for (auto& [b, e] : a->edges)
+    for (auto& [c, f] : b->edges)
+      if (c != a && c->permanent) return true;
+  return false;
+}
+
 bool tc_simple_choice(Graph& G, long long& k) {
   const long long k_on_entry = k;
   if (G.V.empty()) return false;
@@ -50,6 +62,7 @@ bool tc_simple_choice(Graph& G, long long& k) {
   order.assign(G.V.begin(), G.V.end());
   static LevelLists lists;  // kept between calls with its storage
   for (Vertex* a : order) {
+    if (!may_force_from(a)) continue;
     heaviest_paths_from(a, lists);
     force_from(G, k, a, lists);
     clear_touched(lists.touched);

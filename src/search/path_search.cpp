@@ -1,6 +1,7 @@
 #include "search/path_search.hpp"
 
 #include <cassert>
+#include <utility>
 
 #include "graph/traversal.hpp"
 
@@ -58,11 +59,30 @@ static void keep_heaviest_from(Vertex* a, const LevelLists& lists, std::int64_t&
   }
 }
 
+// The sum of the three largest path weights in G.V (fewer when G.V is
+// smaller): no path from s weighs more than path_weight(s) plus this.
+static std::int64_t three_heaviest(const Graph& G) {
+  std::int64_t top[3] = {0, 0, 0};
+  for (Vertex* x : G.V) {
+    std::int64_t w = path_weight(x);
+    if (w > top[2]) {
+      top[2] = w;
+      if (top[2] > top[1]) std::swap(top[1], top[2]);
+      if (top[1] > top[0]) std::swap(top[0], top[1]);
+    }
+  }
+  return top[0] + top[1] + top[2];
+}
+
 void find_p4(Graph& G, Vertex*& a, Vertex*& b, Vertex*& c, Vertex*& d) {
   Vertex* path[4] = {nullptr, nullptr, nullptr, nullptr};
   std::int64_t best = 0;
   static LevelLists lists;  // kept between calls with its storage
+  const std::int64_t others = three_heaviest(G);
   for (Vertex* start : G.V) {
+    // Only a strictly heavier path replaces the best, so a start whose
+    // paths cannot be heavier need not be searched.
+    if (path_weight(start) + others <= best) continue;
     heaviest_paths_from(start, lists);
     keep_heaviest_from(start, lists, best, path);
     clear_touched(lists.touched);

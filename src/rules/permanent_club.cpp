@@ -13,6 +13,7 @@
 
 #include <cassert>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -33,67 +34,89 @@ using Component = std::pair<std::vector<Vertex*>, bool>;
 
 // What the search from one neighbour found about its component.
 struct Sighting {
-  std::size_t root = 0;  // index of the neighbour whose search reached this one first
+  std::size_t root = 0;  // a neighbour known to share the component; itself for a root
   bool closed = false;   // (for a root) the search exhausted the component
   bool club = false;     // (for a root) closed, and the component is a 2-club
 };
 
-// Search by levels from u in the graph without v. Records the root for
-// every neighbour of v it reaches (a neighbour carries its index + 1 in
-// `component`, every other vertex 0). Stops at the first vertex at
-// distance 3, so the cost stays within u's 3-neighbourhood; true when the
-// search closed within distance 2, lists.touched being the component.
+// The root at the end of i's chain of sightings.
+std::size_t root_of(std::vector<Sighting>& sightings, std::size_t i) {
+  while (sightings[i].root != i) i = sightings[i].root = sightings[sightings[i].root].root;
+  return i;
+}
+
+// Search by levels from the neighbour `root` in the graph without v; the
+// vertices it reaches are marked and carry root + 1 in `dist`, and are
+// appended to `seen`. A neighbour of v carries its index + 1 in
+// `component` (every other vertex 0); the ones reached are recorded as
+// sharing the root's component. The search stops at the first vertex at
+// distance 3, or at the first vertex of an earlier search that stopped (the
+// root then joins that search's component), so over all roots no vertex is
+// entered twice. True when it closed within distance 2: the vertices it
+// appended are then the whole component.
 bool closes_within_2(Vertex* u, std::size_t root, std::vector<Sighting>& sightings,
-                     LevelLists& lists) {
+                     std::vector<Vertex*>& seen, LevelLists& lists) {
+  const std::int32_t tag = static_cast<std::int32_t>(root + 1);
   u->marked = true;
-  lists.touched.assign(1, u);
+  u->dist = tag;
+  seen.push_back(u);
   lists.current.assign(1, u);
   for (int level = 0; level < 3; ++level) {
     lists.next.clear();
     for (Vertex* x : lists.current)
       for (auto& [y, e] : x->edges) {
-        if (y->marked) continue;
+        if (y->marked) {
+          if (y->dist == tag) continue;
+          sightings[root].root = root_of(sightings, static_cast<std::size_t>(y->dist - 1));
+          return false;
+        }
         if (level == 2) return false;
         y->marked = true;
+        y->dist = tag;
         if (y->component != 0) sightings[y->component - 1].root = root;
         lists.next.push_back(y);
-        lists.touched.push_back(y);
+        seen.push_back(y);
       }
     lists.current.swap(lists.next);
   }
   return true;
 }
 
-// Unmarks the search's vertices; the list stays.
-void unmark(const std::vector<Vertex*>& touched) {
-  for (Vertex* b : touched) {
+// Unmarks the vertices of seen from `first` on and drops them from the list.
+void forget_from(std::vector<Vertex*>& seen, std::size_t first) {
+  for (std::size_t i = first; i < seen.size(); ++i) {
+    Vertex* b = seen[i];
     assert(b->marked);
     b->marked = false;
+    b->dist = 0;
   }
+  seen.resize(first);
 }
 
 // Runs a bounded search from every neighbour that no earlier search
 // reached, and tells whether any of them closed on a club.
 bool sight_components(const std::vector<Vertex*>& neighbours, std::vector<Sighting>& sightings) {
-  static LevelLists lists;  // kept between calls with its storage
-  sightings.assign(neighbours.size(), Sighting{});
-  for (std::size_t i = 0; i < neighbours.size(); ++i) {
-    neighbours[i]->component = i + 1;
-    sightings[i].root = neighbours.size();
-  }
+  static LevelLists lists;           // kept between calls with their storage
+  static std::vector<Vertex*> seen;  // the vertices of the searches that stopped
+  static std::vector<Vertex*> component;
+  const std::size_t none = neighbours.size();
+  sightings.assign(neighbours.size(), Sighting{none, false, false});
+  for (std::size_t i = 0; i < neighbours.size(); ++i) neighbours[i]->component = i + 1;
+  seen.clear();
   bool any_club = false;
   for (std::size_t i = 0; i < neighbours.size(); ++i) {
-    if (sightings[i].root != neighbours.size()) continue;
+    if (sightings[i].root != none) continue;
     sightings[i].root = i;
-    sightings[i].closed = closes_within_2(neighbours[i], i, sightings, lists);
-    unmark(lists.touched);
-    if (sightings[i].closed) {
-      // A search that closed holds the whole component: at most the
-      // 2-neighbourhood of the root.
-      sightings[i].club = is_2club(lists.touched);
-      any_club = any_club || sightings[i].club;
-    }
+    std::size_t first = seen.size();
+    if (!closes_within_2(neighbours[i], i, sightings, seen, lists)) continue;
+    // The whole component, within distance 2 of the root.
+    sightings[i].closed = true;
+    component.assign(seen.begin() + static_cast<std::ptrdiff_t>(first), seen.end());
+    forget_from(seen, first);
+    sightings[i].club = is_2club(component);
+    any_club = any_club || sightings[i].club;
   }
+  forget_from(seen, 0);
   for (Vertex* u : neighbours) u->component = 0;
   return any_club;
 }
@@ -120,7 +143,7 @@ void join_open_roots(const std::vector<Vertex*>& neighbours, std::vector<Sightin
   static std::vector<Vertex*> owned;
   roots.clear();
   for (std::size_t i = 0; i < neighbours.size(); ++i)
-    if (sightings[i].root == i && !sightings[i].closed) roots.push_back(i);
+    if (root_of(sightings, i) == i && !sightings[i].closed) roots.push_back(i);
   parent.resize(neighbours.size());
   for (std::size_t i = 0; i < neighbours.size(); ++i) parent[i] = i;
   if (roots.size() < 2) return;
@@ -180,7 +203,7 @@ std::vector<Component>& components_around(const std::vector<Vertex*>& neighbours
   std::size_t count = 0;
   for (std::size_t i = 0; i < neighbours.size(); ++i) {
     Vertex* u = neighbours[i];
-    std::size_t root = sightings[i].root;
+    std::size_t root = root_of(sightings, i);
     std::size_t set = sightings[root].closed ? root : find_set(parent, root);
     if (label_of[set] != 0) {
       if (u->component == 0) {

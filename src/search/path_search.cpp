@@ -1,5 +1,6 @@
 #include "search/path_search.hpp"
 
+#include <algorithm>
 #include <cassert>
 #include <utility>
 
@@ -59,10 +60,10 @@ static void keep_heaviest_from(Vertex* a, const LevelLists& lists, std::int64_t&
   }
 }
 
-// The sum of the three largest path weights in G.V (fewer when G.V is
-// smaller): no path from s weighs more than path_weight(s) plus this.
-static std::int64_t three_heaviest(const Graph& G) {
-  std::int64_t top[3] = {0, 0, 0};
+// The three largest path weights in G.V, largest first (0 where G.V has
+// fewer vertices).
+static void three_heaviest(const Graph& G, std::int64_t top[3]) {
+  top[0] = top[1] = top[2] = 0;
   for (Vertex* x : G.V) {
     std::int64_t w = path_weight(x);
     if (w > top[2]) {
@@ -71,18 +72,32 @@ static std::int64_t three_heaviest(const Graph& G) {
       if (top[1] > top[0]) std::swap(top[0], top[1]);
     }
   }
-  return top[0] + top[1] + top[2];
+}
+
+// No path s-b-c-d weighs more than this: the heaviest b-c step next to s,
+// then the heaviest vertex anywhere for d.
+static std::int64_t heaviest_path_bound(Vertex* s, std::int64_t heaviest) {
+  std::int64_t step = 0;
+  for (auto& [b, e] : s->edges) {
+    std::int64_t next = 0;
+    for (auto& [c, f] : b->edges)
+      if (c != s) next = std::max(next, path_weight(c));
+    step = std::max(step, path_weight(b) + next);
+  }
+  return path_weight(s) + step + heaviest;
 }
 
 void find_p4(Graph& G, Vertex*& a, Vertex*& b, Vertex*& c, Vertex*& d) {
   Vertex* path[4] = {nullptr, nullptr, nullptr, nullptr};
   std::int64_t best = 0;
   static LevelLists lists;  // kept between calls with its storage
-  const std::int64_t others = three_heaviest(G);
+  std::int64_t top[3];
+  three_heaviest(G, top);
   for (Vertex* start : G.V) {
     // Only a strictly heavier path replaces the best, so a start whose
     // paths cannot be heavier need not be searched.
-    if (path_weight(start) + others <= best) continue;
+    if (path_weight(start) + top[0] + top[1] + top[2] <= best) continue;
+    if (heaviest_path_bound(start, top[0]) <= best) continue;
     heaviest_paths_from(start, lists);
     keep_heaviest_from(start, lists, best, path);
     clear_touched(lists.touched);

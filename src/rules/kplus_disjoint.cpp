@@ -79,13 +79,25 @@ void build_network(Graph& G, F_Graph& FG, F_Vertex* s, F_Vertex* t, Layers& laye
       if (x->dist == 2) create_edge(FG, x->f_vertices[1], u->f_vertices[0], capacity(G, u), e);
 }
 
+// The weight of the vertices of an N1 or N2 layer whose exit node has an
+// arc into the next layer: all flow through the layer passes them.
+long long onward_weight(Graph& G, const std::vector<Vertex*>& layer) {
+  long long sum = 0;
+  for (Vertex* u : layer)
+    if (u->f_vertices[1]->edges.size() > 1) sum += capacity(G, u);
+  return sum;
+}
+
 // True when the maximum flow from s to t exceeds k. The flow cannot exceed
-// the lightest layer, so when that weighs no more than k the answer is
+// the weight of any layer, nor of the vertices of N1 or N2 that lead on to
+// the next layer, so when one of these weighs no more than k the answer is
 // known without computing it; otherwise the flow is computed only until it
 // passes k.
-bool flow_exceeds(F_Graph& FG, F_Vertex* s, F_Vertex* t, const long long weight[3], long long k) {
+bool flow_exceeds(Graph& G, F_Graph& FG, F_Vertex* s, F_Vertex* t, const Layers& layers,
+                  const long long weight[3], long long k) {
   const long long N1_weight = weight[0], N2_weight = weight[1], N3_weight = weight[2];
   if (min(N1_weight, min(N2_weight, N3_weight)) <= k) return false;
+  if (onward_weight(G, layers.N2) <= k || onward_weight(G, layers.N1) <= k) return false;
   long flow = max_flow_up_to(FG, s, t, static_cast<long>(k));
   assert(flow <= min(N1_weight, min(N2_weight, N3_weight)));
   return flow > k;
@@ -143,7 +155,7 @@ bool tc_kplus_disjoint_single(Graph& G, long long& k, Vertex* v) {
   }
   build_network(G, FG, s, t, layers);
   bool result = false;
-  if (flow_exceeds(FG, s, t, weight, k)) {
+  if (flow_exceeds(G, FG, s, t, layers, weight, k)) {
     add_to_vds(G, k, v);
     result = true;
   }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "graph/traversal.hpp"
+#include "rules/cut_vertices.hpp"
 #include "rules/purge.hpp"
 #include "rules/safety.hpp"
 #include "undo/constraints.hpp"
@@ -26,6 +27,11 @@
 #include "undo/snapshot.hpp"
 
 namespace {
+
+// Vertices entered by the searches around the examined vertices since the
+// cut vertex map was last made: the map is made again once this work
+// exceeds its own cost.
+std::size_t search_work = 0;
 
 // One component around v: members in dfs preorder, and whether it is a club.
 // Only a club needs its members; a component that is no club keeps an
@@ -73,6 +79,7 @@ bool closes_within_2(Vertex* u, std::size_t root, std::vector<Sighting>& sightin
         if (level == 2) return false;
         y->marked = true;
         y->dist = tag;
+        ++search_work;
         if (y->component != 0) sightings[y->component - 1].root = root;
         lists.next.push_back(y);
         seen.push_back(y);
@@ -185,6 +192,7 @@ void join_open_roots(const std::vector<Vertex*>& neighbours, std::vector<Sightin
     }
     if (!more) break;
   }
+  search_work += owned.size();
   for (Vertex* x : owned) x->dist = 0;
 }
 
@@ -305,12 +313,27 @@ bool settle_club(Graph& G, Vertex* v, std::uint64_t label, const std::vector<Ver
 
 namespace {
 
+// True when the cut vertex map, brought up to date if the searches since
+// it was made have cost more than making it again, shows that removing v
+// leaves one component around it that is no club.
+bool surely_no_club(Graph& G, CutVertexMap* map, Vertex* v) {
+  if (map == nullptr) return false;
+  if (G.E.size() != map->live_edges && search_work > G.V.size() + G.E.size()) {
+    map_cut_vertices(G, *map);
+    search_work = 0;
+  }
+  return G.E.size() == map->live_edges && one_far_component_around(*map, v);
+}
+
 // The rule for v inside a pass: labels are 0 on every vertex except those
 // in `labelled` (written by the call before), and no vertex is marked.
-bool examine(Graph& G, long long& k, Vertex* v, std::vector<Vertex*>& labelled) {
+// `map`, when given, was made on the live graph earlier in the pass.
+bool examine(Graph& G, long long& k, Vertex* v, std::vector<Vertex*>& labelled,
+             CutVertexMap* map) {
   if (v->deg == 0 || v->weight != 1 || v->permanent) return false;
   for (Vertex* x : labelled) x->component = 0;
   labelled.clear();
+  const bool no_club = surely_no_club(G, map, v);
   graph_snapshot snapshot = create_snapshot(G);
   static std::vector<Vertex*> neighbours;
   static std::vector<Sighting> sightings;
@@ -321,7 +344,7 @@ bool examine(Graph& G, long long& k, Vertex* v, std::vector<Vertex*>& labelled) 
   // Only a club makes the rule act, and a club lies within distance 2 of
   // each of its vertices: bounded searches settle most vertices without
   // walking the components around them.
-  if (!sight_components(neighbours, sightings)) {
+  if (no_club || !sight_components(neighbours, sightings)) {
     restore_snapshot(G, snapshot);
     assert(v->deg != 0);
     return false;
@@ -366,7 +389,7 @@ bool tc_permanent_club_single(Graph& G, long long& k, Vertex* v) {
   clear_labels(G);
   static std::vector<Vertex*> labelled;
   labelled.clear();
-  bool result = examine(G, k, v, labelled);
+  bool result = examine(G, k, v, labelled, nullptr);
   labelled.clear();
   return result;
 }
@@ -379,10 +402,15 @@ bool tc_permanent_club(Graph& G, long long& k) {
   // ones the call before it left, so one clearing here serves every call.
   clear_labels(G);
   labelled.clear();
+  // Most vertices are no cut vertex and sit in a component with a pair at
+  // distance 3: one map per pass rules them out without a search.
+  static CutVertexMap map;
+  map_cut_vertices(G, map);
+  search_work = 0;
   bool result = false;
   for (Vertex* v : order) {
     if (v->deg == 0) continue;
-    if (examine(G, k, v, labelled)) result = true;
+    if (examine(G, k, v, labelled, &map)) result = true;
   }
   labelled.clear();
   return result;

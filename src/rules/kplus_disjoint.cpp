@@ -71,12 +71,15 @@ void build_network(Graph& G, F_Graph& FG, F_Vertex* s, F_Vertex* t, Layers& laye
     u->f_vertices.push_back(create_vertex(FG));
     create_edge(FG, u->f_vertices[0], t, capacity(G, u), nullptr);
   }
+  // The arcs into and out of N2 come from one walk over the N2 lists; the
+  // order of the arcs does not change the value of the flow.
   for (Vertex* u : layers.N2)
-    for (auto& [x, e] : u->edges)
-      if (x->dist == 1) create_edge(FG, x->f_vertices[1], u->f_vertices[0], capacity(G, u), e);
-  for (Vertex* u : layers.N3)
-    for (auto& [x, e] : u->edges)
-      if (x->dist == 2) create_edge(FG, x->f_vertices[1], u->f_vertices[0], capacity(G, u), e);
+    for (auto& [x, e] : u->edges) {
+      if (x->dist == 1)
+        create_edge(FG, x->f_vertices[1], u->f_vertices[0], capacity(G, u), e);
+      else if (x->dist == 3)
+        create_edge(FG, u->f_vertices[1], x->f_vertices[0], capacity(G, x), e);
+    }
 }
 
 // The weight of the vertices of an N1 or N2 layer whose exit node has an

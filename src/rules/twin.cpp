@@ -56,8 +56,27 @@ static bool is_twin_of_marked(Vertex* u, Vertex* v) {
   return true;
 }
 
+// True when v has a twin now. A twin has v's degree and all its neighbours
+// in N[v]; an adjacent one lies in N(v), and one that is not adjacent is a
+// neighbour of every neighbour of v, so of the first. No merge can happen
+// in a call without a twin at its start, so this settles most calls
+// without collecting the 2-neighbourhood.
+static bool has_twin(Vertex* v) {
+  if (v->edges.empty()) return false;
+  v->marked = true;
+  for (auto& [a, e] : v->edges) a->marked = true;
+  bool found = false;
+  for (auto& [a, e] : v->edges) found = found || is_twin_of_marked(a, v);
+  for (auto& [u, e] : v->edges.front().first->edges)
+    found = found || (!u->marked && is_twin_of_marked(u, v));
+  v->marked = false;
+  for (auto& [a, e] : v->edges) a->marked = false;
+  return found;
+}
+
 bool tc_twin_single(Graph& G, Vertex* v) {
   assert(!v->marked);
+  if (!has_twin(v)) return false;
   v->marked = true;
   static std::vector<Vertex*> C;  // kept with its storage
   twin_candidates(v, C);

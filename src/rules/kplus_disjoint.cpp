@@ -82,18 +82,23 @@ void build_network(Graph& G, F_Graph& FG, F_Vertex* s, F_Vertex* t, Layers& laye
     }
 }
 
-// The weight of the vertices of an N1 or N2 layer whose exit node has an
-// arc into the next layer: all flow through the layer passes them.
+// What the flow through the vertices of an N1 or N2 layer can be at most:
+// for each, its capacity, or the capacity of the arcs leaving its exit node
+// when that is less (the first arc there is the reverse of its own arc).
 long long onward_weight(Graph& G, const std::vector<Vertex*>& layer) {
   long long sum = 0;
-  for (Vertex* u : layer)
-    if (u->f_vertices[1]->edges.size() > 1) sum += capacity(G, u);
+  for (Vertex* u : layer) {
+    auto& arcs = u->f_vertices[1]->edges;
+    long long out = 0;
+    for (std::size_t i = 1; i < arcs.size(); ++i) out += arcs[i].second->cap;
+    sum += min(out, capacity(G, u));
+  }
   return sum;
 }
 
 // True when the maximum flow from s to t exceeds k. The flow cannot exceed
-// the weight of any layer, nor of the vertices of N1 or N2 that lead on to
-// the next layer, so when one of these weighs no more than k the answer is
+// the weight of any layer, nor what the vertices of N1 or N2 can pass on
+// to the next layer, so when one of these is no more than k the answer is
 // known without computing it; otherwise the flow is computed only until it
 // passes k.
 bool flow_exceeds(Graph& G, F_Graph& FG, F_Vertex* s, F_Vertex* t, const Layers& layers,

@@ -262,7 +262,8 @@ bool all_safe(const std::vector<Component>& components, const std::vector<Vertex
 // reached vertex's tmp is the vertex through which it was first reached.
 int farthest_level(Vertex* v, std::uint64_t label, std::vector<Vertex*>& touched,
                    std::vector<Vertex*>& current) {
-  std::vector<Vertex*> next;
+  static std::vector<Vertex*> next;  // kept with its storage
+  next.clear();
   v->marked = true;
   touched.push_back(v);
   current.push_back(v);
@@ -294,8 +295,10 @@ int farthest_level(Vertex* v, std::uint64_t label, std::vector<Vertex*>& touched
 // farthest vertex; true when that vertex lies at distance 3 from v.
 bool settle_club(Graph& G, Vertex* v, std::uint64_t label, const std::vector<Vertex*>& members) {
   for (Vertex* x : members) mark_permanent(G, x);
-  std::vector<Vertex*> touched;
-  std::vector<Vertex*> current;
+  static std::vector<Vertex*> touched;  // kept with their storage
+  static std::vector<Vertex*> current;
+  touched.clear();
+  current.clear();
   int dist = farthest_level(v, label, touched, current);
   for (Vertex* t : touched) t->marked = false;
   for (Vertex* p = current.front(); p != v; p = p->tmp) p->marked = true;

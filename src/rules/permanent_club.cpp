@@ -336,7 +336,13 @@ bool examine(Graph& G, long long& k, Vertex* v, std::vector<Vertex*>& labelled,
   if (v->deg == 0 || v->weight != 1 || v->permanent) return false;
   for (Vertex* x : labelled) x->component = 0;
   labelled.clear();
-  const bool no_club = surely_no_club(G, map, v);
+  if (surely_no_club(G, map, v)) {
+    // Nothing to look at: only what the removal and its undo do to the
+    // list orders is left to do.
+    delete_and_restore_vertex(G, v);
+    assert(v->deg != 0);
+    return false;
+  }
   graph_snapshot snapshot = create_snapshot(G);
   static std::vector<Vertex*> neighbours;
   static std::vector<Sighting> sightings;
@@ -347,7 +353,7 @@ bool examine(Graph& G, long long& k, Vertex* v, std::vector<Vertex*>& labelled,
   // Only a club makes the rule act, and a club lies within distance 2 of
   // each of its vertices: bounded searches settle most vertices without
   // walking the components around them.
-  if (no_club || !sight_components(neighbours, sightings)) {
+  if (!sight_components(neighbours, sightings)) {
     restore_snapshot(G, snapshot);
     assert(v->deg != 0);
     return false;

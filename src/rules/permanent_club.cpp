@@ -30,7 +30,8 @@ namespace {
 
 // Vertices entered by the searches around the examined vertices since the
 // cut vertex map was last made: the map is made again once this work
-// exceeds its own cost.
+// exceeds about its own cost, four times the size of the graph (the map
+// walks every vertex and edge, in no helpful memory order).
 std::size_t search_work = 0;
 
 // One component around v: members in dfs preorder, and whether it is a club.
@@ -321,7 +322,7 @@ namespace {
 // leaves one component around it that is no club.
 bool surely_no_club(Graph& G, CutVertexMap* map, Vertex* v) {
   if (map == nullptr) return false;
-  if (G.E.size() != map->live_edges && search_work > G.V.size() + G.E.size()) {
+  if (G.E.size() != map->live_edges && search_work > 4 * (G.V.size() + G.E.size())) {
     map_cut_vertices(G, *map);
     search_work = 0;
   }

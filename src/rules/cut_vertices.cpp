@@ -39,7 +39,7 @@ bool map_component(CutVertexMap& map, Vertex* r, std::uint32_t component, std::u
   stack.clear();
   Entry* root = claim(map, r);
   if (root == nullptr) return false;
-  *root = Entry{map.epoch, r, ++time, time, component, false};
+  *root = Entry{map.epoch, r, ++time, time, 0, nullptr, component, false};
   stack.push_back({r, nullptr, 0});
   std::size_t root_children = 0;
   while (!stack.empty()) {
@@ -55,11 +55,12 @@ bool map_component(CutVertexMap& map, Vertex* r, std::uint32_t component, std::u
       Vertex* x = top.x;  // the push may move the frame
       Entry* ey = claim(map, y);
       if (ey == nullptr) return false;
-      *ey = Entry{map.epoch, y, ++time, time, component, false};
+      *ey = Entry{map.epoch, y, ++time, time, 0, x, component, false};
       stack.push_back({y, x, 0});
       continue;
     }
     Vertex* parent = top.parent;
+    ex.finish = time;
     stack.pop_back();
     if (parent == nullptr) continue;
     Entry& ep = map.entries[parent->id];
@@ -108,6 +109,35 @@ void map_cut_vertices(Graph& G, CutVertexMap& map) {
     }
     Vertex* far = far_from(r);
     map.far_pairs.emplace_back(far == nullptr ? nullptr : r, far);
+  }
+}
+
+void component_keys(const CutVertexMap& map, Vertex* v, const std::vector<Vertex*>& neighbours,
+                    std::vector<Vertex*>& keys) {
+  static std::vector<Vertex*> children;  // v's depth-first children by discovery time
+  const Entry& ev = map.entries[v->id];
+  children.clear();
+  for (Vertex* u : neighbours)
+    if (map.entries[u->id].parent == v) children.push_back(u);
+  std::sort(children.begin(), children.end(), [&map](Vertex* a, Vertex* b) {
+    return map.entries[a->id].disc < map.entries[b->id].disc;
+  });
+  keys.clear();
+  for (Vertex* u : neighbours) {
+    const Entry& eu = map.entries[u->id];
+    if (eu.disc < ev.disc) {  // an ancestor: the component through v's parent
+      keys.push_back(v);
+      continue;
+    }
+    // u lies in the subtree of the last child discovered before it.
+    auto after = std::upper_bound(children.begin(), children.end(), eu.disc,
+                                  [&map](std::uint32_t disc, Vertex* c) {
+                                    return disc < map.entries[c->id].disc;
+                                  });
+    assert(after != children.begin());
+    Vertex* child = *(after - 1);
+    assert(eu.disc <= map.entries[child->id].finish);
+    keys.push_back(map.entries[child->id].low >= ev.disc ? child : v);
   }
 }
 

@@ -18,6 +18,8 @@ struct CutVertexMap {
     Vertex* vertex = nullptr;   // the vertex it belongs to
     std::uint32_t disc = 0;     // discovery time
     std::uint32_t low = 0;      // lowest discovery time reachable by one back edge
+    std::uint32_t finish = 0;   // largest discovery time in its subtree
+    Vertex* parent = nullptr;   // parent in the depth-first tree
     std::uint32_t component = 0;
     bool cut = false;           // removing the vertex splits its component
   };
@@ -33,6 +35,14 @@ struct CutVertexMap {
 // finds one). Uses marked, tmp, dist and path_score as scratch and leaves
 // them clean.
 void map_cut_vertices(Graph& G, CutVertexMap& map);
+
+// For each of v's neighbours (in the map's graph), a vertex that stands for
+// its component in the graph without v: the depth-first child of v whose
+// subtree the neighbour lies in when v cuts that subtree off, else v itself
+// (the component that holds v's parent). Neighbours with the same key
+// share a component. The map must be made on the graph of the call.
+void component_keys(const CutVertexMap& map, Vertex* v, const std::vector<Vertex*>& neighbours,
+                    std::vector<Vertex*>& keys);
 
 // True when the map, made on the live graph as it is now, shows that
 // removing v leaves one component around it and that it holds a pair at

@@ -197,17 +197,38 @@ void join_open_roots(const std::vector<Vertex*>& neighbours, std::vector<Sightin
   for (Vertex* x : owned) x->dist = 0;
 }
 
+// The same sets as join_open_roots, read off a cut vertex map made on the
+// graph of this call: each neighbour points at the first neighbour with
+// its component key.
+void join_by_keys(const CutVertexMap& map, Vertex* v, const std::vector<Vertex*>& neighbours,
+                  std::vector<std::size_t>& parent) {
+  static std::vector<Vertex*> keys;  // kept with its storage
+  component_keys(map, v, neighbours, keys);
+  parent.resize(neighbours.size());
+  for (std::size_t i = 0; i < neighbours.size(); ++i) {
+    Vertex* key = keys[i];
+    if (key->dist == 0) key->dist = static_cast<std::int32_t>(i + 1);
+    parent[i] = static_cast<std::size_t>(key->dist - 1);
+  }
+  for (Vertex* key : keys) key->dist = 0;
+}
+
 // Components of the graph without v that hold a neighbour of v, labelled
 // 1, 2, ... in order of their first neighbour. Every neighbour carries its
 // component's label; so does every member of a club, collected by dfs.
-// The labelled vertices are appended to `labelled`.
-std::vector<Component>& components_around(const std::vector<Vertex*>& neighbours,
+// The labelled vertices are appended to `labelled`. With a map made on the
+// graph of this call, the open searches are joined from it.
+std::vector<Component>& components_around(Vertex* v, const std::vector<Vertex*>& neighbours,
                                           std::vector<Sighting>& sightings,
+                                          const CutVertexMap* map,
                                           std::vector<Vertex*>& labelled) {
   static std::vector<Component> components;  // kept with the storage of its lists
   static std::vector<std::size_t> parent;
   static std::vector<std::size_t> label_of;  // by set: its label, or 0
-  join_open_roots(neighbours, sightings, parent);
+  if (map != nullptr)
+    join_by_keys(*map, v, neighbours, parent);
+  else
+    join_open_roots(neighbours, sightings, parent);
   label_of.assign(neighbours.size(), 0);
   std::size_t count = 0;
   for (std::size_t i = 0; i < neighbours.size(); ++i) {
@@ -344,6 +365,7 @@ bool examine(Graph& G, long long& k, Vertex* v, std::vector<Vertex*>& labelled,
     assert(v->deg != 0);
     return false;
   }
+  const bool map_is_current = map != nullptr && G.E.size() == map->live_edges;
   graph_snapshot snapshot = create_snapshot(G);
   static std::vector<Vertex*> neighbours;
   static std::vector<Sighting> sightings;
@@ -359,7 +381,8 @@ bool examine(Graph& G, long long& k, Vertex* v, std::vector<Vertex*>& labelled,
     assert(v->deg != 0);
     return false;
   }
-  std::vector<Component>& components = components_around(neighbours, sightings, labelled);
+  std::vector<Component>& components =
+      components_around(v, neighbours, sightings, map_is_current ? map : nullptr, labelled);
   if (!has_club(components) || !all_safe(components, neighbours, k)) {
     restore_snapshot(G, snapshot);
     assert(v->deg != 0);

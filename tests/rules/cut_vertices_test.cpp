@@ -1,7 +1,8 @@
 // Cut vertex map of the permanent club rule: which vertices split their
-// component, and which are known to leave one component with a pair at
-// distance 3; checked on small shapes and against a direct count on random
-// graphs.
+// component, which are known to leave one component with a pair at
+// distance 3, and which neighbours of a vertex share a component once it
+// is removed; checked on small shapes and against direct searches on
+// random graphs.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -75,6 +76,7 @@ TEST(CutVertexMap, ShapesTable) {
 }
 
 TEST(CutVertexMap, AgreesWithTheComponentsLeftByEachVertex) {
+  // Graphs from sparse to fairly dense, so that cut vertices are common.
   std::mt19937 rng(20261222);
   for (int round = 0; round < 200; ++round) {
     int n = 4 + static_cast<int>(rng() % 14);
@@ -88,14 +90,22 @@ TEST(CutVertexMap, AgreesWithTheComponentsLeftByEachVertex) {
     CutVertexMap map;
     map_cut_vertices(T.G, map);
     for (Vertex* v : T.G.V) {
+      std::vector<Vertex*> neighbours;
+      for (auto& [u, e] : v->edges) neighbours.push_back(u);
+      std::vector<Vertex*> keys;
+      component_keys(map, v, neighbours, keys);
       // Group v's neighbours by the component of the graph without v.
       std::set<Vertex*> reached;
       int groups = 0;
       bool far = false;
-      for (auto& [u, e] : v->edges) {
+      for (std::size_t i = 0; i < neighbours.size(); ++i) {
+        Vertex* u = neighbours[i];
         if (reached.count(u)) continue;
         ++groups;
         auto dist = distances_without(u, v);
+        for (std::size_t j = 0; j < neighbours.size(); ++j)
+          EXPECT_EQ(keys[j] == keys[i], dist.count(neighbours[j]) == 1)
+              << "round " << round << " " << v->name << " " << u->name << " " << neighbours[j]->name;
         for (auto& [x, d] : dist) reached.insert(x);
         for (auto& [x, d] : dist)
           for (auto& [y, dy] : distances_without(x, v))

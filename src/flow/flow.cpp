@@ -79,7 +79,10 @@ F_Edge* create_edge(F_Graph& G, F_Vertex* a, F_Vertex* b, long cap, Edge* dual) 
   return forward;
 }
 
-void bfs(F_Graph& G, F_Vertex* s, F_Vertex* t) {
+// Breadth-first search from s over the arcs with capacity left, leaving
+// each reached node's parent arc; t is never expanded. With `stop_at_t`
+// the search ends as soon as t is reached, otherwise it runs to the end.
+static void residual_search(F_Graph& G, F_Vertex* s, F_Vertex* t, bool stop_at_t) {
   for (F_Vertex* v : G.V) {
     v->parent = nullptr;
     v->visited = false;
@@ -92,11 +95,15 @@ void bfs(F_Graph& G, F_Vertex* s, F_Vertex* t) {
       if (y->visited || e->cap == 0) continue;
       y->visited = true;
       y->parent = e;
-      if (y == t) return;
-      bfs_queue.push_back(y);
+      if (y != t)
+        bfs_queue.push_back(y);
+      else if (stop_at_t)
+        return;
     }
   }
 }
+
+void bfs(F_Graph& G, F_Vertex* s, F_Vertex* t) { residual_search(G, s, t, true); }
 
 long compute_max_flow(F_Graph& G, F_Vertex* s, F_Vertex* t) {
   long max_flow = 0;
@@ -117,26 +124,6 @@ long compute_max_flow(F_Graph& G, F_Vertex* s, F_Vertex* t) {
   return max_flow;
 }
 
-// Breadth-first search over the arcs with capacity left, to the end; t is
-// reached but not expanded. Leaves each reached node's parent arc.
-static void bfs_tree(F_Graph& G, F_Vertex* s, F_Vertex* t) {
-  for (F_Vertex* v : G.V) {
-    v->parent = nullptr;
-    v->visited = false;
-  }
-  bfs_queue.assign(1, s);
-  s->visited = true;
-  for (std::size_t head = 0; head < bfs_queue.size(); ++head) {
-    F_Vertex* x = bfs_queue[head];
-    for (auto& [y, e] : x->edges) {
-      if (y->visited || e->cap == 0) continue;
-      y->visited = true;
-      y->parent = e;
-      if (y != t) bfs_queue.push_back(y);
-    }
-  }
-}
-
 // Smallest capacity on the tree path from s to the tail of `last`, and on `last`.
 static long tree_path_capacity(F_Edge* last) {
   long bottleneck = last->cap;
@@ -148,7 +135,7 @@ static long tree_path_capacity(F_Edge* last) {
 long max_flow_up_to(F_Graph& G, F_Vertex* s, F_Vertex* t, long limit) {
   long total = 0;
   while (true) {
-    bfs_tree(G, s, t);
+    residual_search(G, s, t, false);
     if (!t->visited) return total;
     // Every arc into t from a reached node ends a tree path; push what
     // each still carries once the paths before it took their share.

@@ -44,14 +44,14 @@ static void force_from(Graph& G, long long& k, Vertex* a, const LevelLists& list
 }
 
 // False when no shortest path from a can hold three permanent vertices: a
-// path a-b-c-d needs b permanent when a is not, and b or c when a is.
+// path a-b-c-d needs b and c permanent when a is not, and b or c when a is.
 static bool may_force_from(Vertex* a) {
-  for (auto& [b, e] : a->edges)
-    if (b->permanent) return true;
-  if (!a->permanent) return false;
-  for (auto& [b, e] : a->edges)
+  for (auto& [b, e] : a->edges) {
+    if (a->permanent && b->permanent) return true;
+    if (!a->permanent && !b->permanent) continue;
     for (auto& [c, f] : b->edges)
       if (c != a && c->permanent) return true;
+  }
   return false;
 }
 

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdlib>
 
+#include "graph/traversal.hpp"
 #include "search/path_search.hpp"
 
 std::int64_t DISJOINT_BOUND_SHUFFLE_PCT = 50;
@@ -11,17 +12,6 @@ float DISJOINT_BOUND_SHUFFLE_DIST = 0.5f;
 
 // Start vertices in ascending degree order.
 static bool vertex_compare(Vertex* x, Vertex* y) { return x->deg < y->deg; }
-
-long long disjoint_bound(Graph& G) {
-  std::vector<Vertex*> order = G.V;
-  std::sort(order.begin(), order.end(), vertex_compare);
-  for (Vertex* x : G.V) x->residual = path_weight(x);
-  long long lb = 0;
-  for (Vertex* a : order)
-    while (disjoint_bound_find_p4(G, a, lb)) {
-    }
-  return lb;
-}
 
 // ---------------------------------------------------------------------------
 
@@ -66,12 +56,11 @@ static Vertex* lightest_candidate(Vertex* a, const std::vector<Vertex*>& candida
   return chosen;
 }
 
-bool disjoint_bound_find_p4(Graph& G, Vertex* a, long long& lb) {
-  if (a->residual == 0) return false;
-  // Reused by every step so that a step allocates only when a level outgrows
-  // all earlier ones.
-  static LevelLists lists;
+// One packing step from a (see disjoint_bound_find_p4). The vertices it
+// marked are left in lists.touched for the caller to clear.
+static bool pack_from(Vertex* a, long long& lb, LevelLists& lists) {
   lists.touched.clear();
+  if (a->residual == 0) return false;
   lists.current.clear();
   lists.next.clear();
   a->marked = true;
@@ -89,35 +78,45 @@ bool disjoint_bound_find_p4(Graph& G, Vertex* a, long long& lb) {
     lists.next.clear();
   }
 
-  bool result = false;
-  if (!lists.current.empty()) {
-    Vertex* v = lightest_candidate(a, lists.current);
-    Vertex* u = v->tmp;
-    Vertex* t = u->tmp;
-    Vertex* s = t->tmp;
-    assert(s == a);
-    assert(v->dist == 3);
-    assert(u->dist == 2);
-    assert(t->dist == 1);
-    assert(s->dist == 0);
-    std::int64_t m = std::min(std::min(a->residual, t->residual), std::min(u->residual, v->residual));
-    a->residual -= m;
-    t->residual -= m;
-    u->residual -= m;
-    v->residual -= m;
-    lb += m;
-    result = true;
-  }
+  if (lists.current.empty()) return false;
+  Vertex* path[4];
+  path_along_tmp(a, lightest_candidate(a, lists.current), path);
+  auto [s, t, u, v] = path;
+  assert(v->dist == 3);
+  assert(u->dist == 2);
+  assert(t->dist == 1);
+  assert(s->dist == 0);
+  std::int64_t m = std::min(std::min(a->residual, t->residual), std::min(u->residual, v->residual));
+  a->residual -= m;
+  t->residual -= m;
+  u->residual -= m;
+  v->residual -= m;
+  lb += m;
+  return true;
+}
 
-  for (Vertex* b : lists.touched) {
-    assert(b->marked);
-    b->marked = false;
-    b->tmp = nullptr;
-    b->dist = 0;
-    b->path_score = 0;
-  }
-  for (Vertex* b : G.V) assert(!b->marked);
+bool disjoint_bound_find_p4(Graph& G, Vertex* a, long long& lb) {
+  static LevelLists lists;
+  bool result = pack_from(a, lb, lists);
+  clear_touched(lists.touched);
+  assert_none_marked(G);
   return result;
+}
+
+long long disjoint_bound(Graph& G) {
+  static std::vector<Vertex*> order;  // kept with its storage
+  order.assign(G.V.begin(), G.V.end());
+  std::sort(order.begin(), order.end(), vertex_compare);
+  for (Vertex* x : G.V) x->residual = path_weight(x);
+  static LevelLists lists;
+  long long lb = 0;
+  for (Vertex* a : order) {
+    while (pack_from(a, lb, lists)) clear_touched(lists.touched);
+    clear_touched(lists.touched);
+  }
+  // Every step cleared what it marked, so one check at the end covers all.
+  assert_none_marked(G);
+  return lb;
 }
 
 // ---------------------------------------------------------------------------

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <deque>
 #include <limits>
 
 std::vector<F_Vertex*> vertex_stack;
@@ -24,8 +23,9 @@ struct PoolReclaimer {
 
 }  // namespace
 
-// The queue of bfs, kept between calls with its storage.
-static std::deque<F_Vertex*> bfs_queue;
+// The queue of bfs, kept between calls with its storage: a vector read from
+// the front by an index, emptied before each search.
+static std::vector<F_Vertex*> bfs_queue;
 
 void F_Edge::send_flow(long f) {
   cap -= f;
@@ -79,28 +79,31 @@ F_Edge* create_edge(F_Graph& G, F_Vertex* a, F_Vertex* b, long cap, Edge* dual) 
   return forward;
 }
 
-void bfs(F_Graph& G, F_Vertex* s, F_Vertex* t) {
+// Breadth-first search from s over the arcs with capacity left, leaving
+// each reached node's parent arc; t is never expanded. With `stop_at_t`
+// the search ends as soon as t is reached, otherwise it runs to the end.
+static void residual_search(F_Graph& G, F_Vertex* s, F_Vertex* t, bool stop_at_t) {
   for (F_Vertex* v : G.V) {
     v->parent = nullptr;
     v->visited = false;
   }
-  bfs_queue.push_back(s);
+  bfs_queue.assign(1, s);
   s->visited = true;
-  while (!bfs_queue.empty()) {
-    F_Vertex* x = bfs_queue.front();
-    bfs_queue.pop_front();
+  for (std::size_t head = 0; head < bfs_queue.size(); ++head) {
+    F_Vertex* x = bfs_queue[head];
     for (auto& [y, e] : x->edges) {
       if (y->visited || e->cap == 0) continue;
       y->visited = true;
       y->parent = e;
-      if (y == t) {
-        bfs_queue.clear();
+      if (y != t)
+        bfs_queue.push_back(y);
+      else if (stop_at_t)
         return;
-      }
-      bfs_queue.push_back(y);
     }
   }
 }
+
+void bfs(F_Graph& G, F_Vertex* s, F_Vertex* t) { residual_search(G, s, t, true); }
 
 long compute_max_flow(F_Graph& G, F_Vertex* s, F_Vertex* t) {
   long max_flow = 0;
@@ -119,6 +122,34 @@ long compute_max_flow(F_Graph& G, F_Vertex* s, F_Vertex* t) {
   for (auto& entry : t->edges) incoming += entry.second->cap;
   assert(incoming == max_flow);
   return max_flow;
+}
+
+// Smallest capacity on the tree path from s to the tail of `last`, and on `last`.
+static long tree_path_capacity(F_Edge* last) {
+  long bottleneck = last->cap;
+  for (F_Edge* e = last->a->parent; e != nullptr && bottleneck > 0; e = e->a->parent)
+    bottleneck = std::min<long>(bottleneck, e->cap);
+  return bottleneck;
+}
+
+long max_flow_up_to(F_Graph& G, F_Vertex* s, F_Vertex* t, long limit) {
+  long total = 0;
+  while (true) {
+    residual_search(G, s, t, false);
+    if (!t->visited) return total;
+    // Every arc into t from a reached node ends a tree path; push what
+    // each still carries once the paths before it took their share.
+    for (auto& [x, reverse] : t->edges) {
+      F_Edge* last = reverse->rev;
+      if (!x->visited || x == t) continue;
+      long bottleneck = tree_path_capacity(last);
+      if (bottleneck == 0) continue;
+      last->send_flow(bottleneck);
+      for (F_Edge* e = x->parent; e != nullptr; e = e->a->parent) e->send_flow(bottleneck);
+      total += bottleneck;
+      if (total > limit) return total;
+    }
+  }
 }
 
 long dfs(F_Vertex* v, F_Vertex* t, long f) {

@@ -60,6 +60,14 @@ void bfs(F_Graph& G, F_Vertex* s, F_Vertex* t);
 // The value of a maximum flow from s to t; the network keeps the flow.
 long compute_max_flow(F_Graph& G, F_Vertex* s, F_Vertex* t);
 
+// The value of a maximum flow from s to t, or the first value above `limit`
+// that the flow reaches, whichever comes first. The value agrees with
+// compute_max_flow, but the flow is found differently: each breadth-first
+// search is run to the end and then augments along every tree path into t
+// that still has capacity, so one search serves many paths. Which maximum
+// flow the arcs are left holding may differ from compute_max_flow's.
+long max_flow_up_to(F_Graph& G, F_Vertex* s, F_Vertex* t, long limit);
+
 // A depth-first augmenting step of at most f units from v to t. Does not
 // reset visited flags.
 long dfs(F_Vertex* v, F_Vertex* t, long f);

@@ -10,6 +10,7 @@
 #include <cassert>
 #include <utility>
 
+#include "graph/traversal.hpp"
 #include "undo/edge_deletion.hpp"
 
 // Labels v when unlabelled (true); otherwise checks that it carries nr.
@@ -27,7 +28,8 @@ void dfs(Vertex* v, std::size_t nr, std::vector<Vertex*>& out) {
   if (!enter(v, nr, out)) return;
   // Each frame is a vertex and the index of the next neighbour to visit:
   // the recursive preorder, without the recursion.
-  std::vector<std::pair<Vertex*, std::size_t>> stack;
+  static std::vector<std::pair<Vertex*, std::size_t>> stack;  // kept with its storage
+  stack.clear();
   stack.emplace_back(v, 0);
   while (!stack.empty()) {
     auto& [x, next] = stack.back();
@@ -42,67 +44,45 @@ void dfs(Vertex* v, std::size_t nr, std::vector<Vertex*>& out) {
 
 // ---------------------------------------------------------------------------
 
-// Clears the marks and parents of a finished search.
-static void clear_touched(std::vector<Vertex*>& touched) {
-  for (Vertex* b : touched) {
-    assert(b->marked);
-    b->marked = false;
-    b->tmp = nullptr;
+// True when no vertex lies at distance 3 from s. Leaves the marks clear.
+static bool within_distance_2(Vertex* s, LevelLists& lists) {
+  Vertex* a = s;
+  assert(!a->marked);
+  s->marked = true;
+  lists.touched.assign(1, s);
+  lists.current.clear();
+  collect_unmarked_neighbours(lists.touched, lists.current);
+  for (int expansion = 0; expansion < 2; ++expansion) {
+    lists.touched.insert(lists.touched.end(), lists.current.begin(), lists.current.end());
+    lists.next.clear();
+    collect_unmarked_neighbours(lists.current, lists.next);
+    lists.current.swap(lists.next);
   }
-  touched.clear();
+  lists.touched.insert(lists.touched.end(), lists.current.begin(), lists.current.end());
+  clear_touched(lists.touched);
+  return lists.current.empty();
 }
 
-// Appends the unmarked neighbours of `from` to `to`, marking them.
-static void expand_layer(std::vector<Vertex*>& from, std::vector<Vertex*>& to,
-                         std::vector<Vertex*>& touched) {
-  for (Vertex* y : from)
-    for (auto& [z, e] : y->edges)
-      if (!z->marked) {
-        z->marked = true;
-        z->tmp = y;
-        to.push_back(z);
-        touched.push_back(z);
-      }
-}
-
-bool is_2club(std::vector<Vertex*> C) {
-  std::vector<Vertex*> touched;
-  std::vector<Vertex*> current;
-  std::vector<Vertex*> next;
-  for (Vertex* s : C) {
-    current.clear();
-    touched.push_back(s);
-    Vertex* a = s;
-    assert(!a->marked);
-    s->marked = true;
-    for (auto& [n, e] : s->edges) {
-      n->marked = true;
-      n->tmp = s;
-      current.push_back(n);
-      touched.push_back(n);
-    }
-    for (int expansion = 0; expansion < 2; ++expansion) {
-      next.clear();
-      expand_layer(current, next, touched);
-      current.swap(next);
-    }
-    clear_touched(touched);
-    if (!current.empty()) return false;
-  }
+bool is_2club(const std::vector<Vertex*>& C) {
+  static LevelLists lists;  // kept between calls with its storage
+  for (Vertex* s : C)
+    if (!within_distance_2(s, lists)) return false;
   return true;
 }
 
 // ---------------------------------------------------------------------------
 
 bool tc_2club_purge(Graph& G) {
-  std::vector<Vertex*> order = G.V;
-  if (order.empty()) return false;
+  if (G.V.empty()) return false;
+  static std::vector<Vertex*> order;    // kept with their storage
+  static std::vector<Vertex*> members;
+  order.assign(G.V.begin(), G.V.end());
   for (Vertex* x : order) x->component = 0;
   std::size_t label = 1;
   bool result = false;
   for (Vertex* x : order) {
     if (x->component != 0) continue;
-    std::vector<Vertex*> members;
+    members.clear();
     dfs(x, label, members);
     ++label;
     if (is_2club(members)) {

@@ -18,4 +18,4 @@ void dfs(Vertex* v, std::size_t nr, std::vector<Vertex*>& out);
 
 // True when no vertex of the connected list C has a vertex at distance 3.
 // Leaves marked false and tmp null on every vertex it reached.
-bool is_2club(std::vector<Vertex*> C);
+bool is_2club(const std::vector<Vertex*>& C);

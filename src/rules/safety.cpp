@@ -2,10 +2,13 @@
 
 #include <cassert>
 
-// The vertices x of M that are candidate partners of w; w's neighbours are marked.
-static std::vector<Vertex*> candidate_partners(Vertex* w, const std::vector<Vertex*>& M,
-                                               long long k) {
-  std::vector<Vertex*> X;
+#include "graph/traversal.hpp"
+
+// Fills X with the vertices x of M that are candidate partners of w; w's
+// neighbours are marked.
+static void candidate_partners(Vertex* w, const std::vector<Vertex*>& M, long long k,
+                               std::vector<Vertex*>& X) {
+  X.clear();
   for (Vertex* x : M) {
     if (x == w || x->marked) continue;
     long long common = 0;
@@ -20,16 +23,16 @@ static std::vector<Vertex*> candidate_partners(Vertex* w, const std::vector<Vert
     }
     if (!rejected && common < k) X.push_back(x);
   }
-  return X;
 }
 
-bool safety_guarantee(std::vector<Vertex*> M, long long k) {
+bool safety_guarantee(const std::vector<Vertex*>& M, long long k) {
   for (Vertex* w : M) {
     for (auto& [b, e] : w->edges) {
       assert(!b->marked);
       b->marked = true;
     }
-    std::vector<Vertex*> X = candidate_partners(w, M, k);
+    static std::vector<Vertex*> X;  // kept with its storage
+    candidate_partners(w, M, k, X);
     for (auto& [b, e] : w->edges) b->marked = false;
     if (induced_p4_exists(w, X)) return false;
   }
@@ -40,19 +43,16 @@ bool safety_guarantee(std::vector<Vertex*> M, long long k) {
 
 // The neighbours of the vertices of `from` that are not adjacent to w (not
 // marked), each once: the candidates for z.
-static std::vector<Vertex*> middle_candidates(const std::vector<Vertex*>& from) {
-  std::vector<Vertex*> second;
-  for (Vertex* t : from)
-    for (auto& [y, e] : t->edges)
-      if (!y->visited) {
-        y->visited = true;
-        second.push_back(y);
-      }
+static const std::vector<Vertex*>& middle_candidates(const std::vector<Vertex*>& from) {
+  static std::vector<Vertex*> second;  // kept with their storage
+  static std::vector<Vertex*> third;
+  second.clear();
+  collect_unmarked_neighbours(from, second, &Vertex::visited);
   for (Vertex* x : second) {
     assert(x->visited);
     x->visited = false;
   }
-  std::vector<Vertex*> third;
+  third.clear();
   for (Vertex* y : second)
     if (!y->marked) third.push_back(y);
   return third;
@@ -83,7 +83,7 @@ static bool induced_through(Vertex* z) {
   return result;
 }
 
-bool induced_p4_exists(Vertex* w, std::vector<Vertex*> X) {
+bool induced_p4_exists(Vertex* w, const std::vector<Vertex*>& X) {
   for (Vertex* t : X) {
     assert(!t->marked2);
     t->marked2 = true;
@@ -92,7 +92,8 @@ bool induced_p4_exists(Vertex* w, std::vector<Vertex*> X) {
     assert(!a->marked);
     a->marked = true;
   }
-  std::vector<Vertex*> first;
+  static std::vector<Vertex*> first;  // kept with its storage
+  first.clear();
   for (Vertex* t : X)
     if (!t->marked) first.push_back(t);
 

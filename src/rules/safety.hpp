@@ -11,8 +11,8 @@
 // a vertex of M other than w, not adjacent to w, without a permanent common
 // neighbour, whose common neighbours with w weigh less than k in total.
 // Leaves marked, marked2, marked3 and visited false.
-bool safety_guarantee(std::vector<Vertex*> M, long long k);
+bool safety_guarantee(const std::vector<Vertex*>& M, long long k);
 
 // True when some x of X (none adjacent to w) ends an induced path w-u-z-x.
 // Leaves marked, marked2, marked3 and visited false.
-bool induced_p4_exists(Vertex* w, std::vector<Vertex*> X);
+bool induced_p4_exists(Vertex* w, const std::vector<Vertex*>& X);

@@ -12,6 +12,7 @@
 #include <cassert>
 #include <vector>
 
+#include "graph/traversal.hpp"
 #include "search/path_search.hpp"
 #include "undo/constraints.hpp"
 
@@ -32,11 +33,8 @@ static Vertex* forced_vertex(Vertex* path[4]) {
 static void force_from(Graph& G, long long& k, Vertex* a, const LevelLists& lists) {
   for (Vertex* v : lists.current) {
     assert(v->dist == 3);
-    Vertex* c = v->tmp;
-    Vertex* b = c->tmp;
-    Vertex* s = b->tmp;
-    assert(s == a);
-    Vertex* path[4] = {a, b, c, v};
+    Vertex* path[4];
+    path_along_tmp(a, v, path);
     bool cut = false;
     for (Vertex* x : path)
       if (x->deg == 0) cut = true;
@@ -45,15 +43,30 @@ static void force_from(Graph& G, long long& k, Vertex* a, const LevelLists& list
   }
 }
 
+// False when no shortest path from a can hold three permanent vertices: a
+// path a-b-c-d needs b and c permanent when a is not, and b or c when a is.
+static bool may_force_from(Vertex* a) {
+  for (auto& [b, e] : a->edges) {
+    if (a->permanent && b->permanent) return true;
+    if (!a->permanent && !b->permanent) continue;
+    for (auto& [c, f] : b->edges)
+      if (c != a && c->permanent) return true;
+  }
+  return false;
+}
+
 bool tc_simple_choice(Graph& G, long long& k) {
   const long long k_on_entry = k;
-  std::vector<Vertex*> order = G.V;
-  if (order.empty()) return false;
-  LevelLists lists;
+  if (G.V.empty()) return false;
+  static std::vector<Vertex*> order;  // the start vertices; kept with its storage
+  order.assign(G.V.begin(), G.V.end());
+  static LevelLists lists;  // kept between calls with its storage
   for (Vertex* a : order) {
+    if (!may_force_from(a)) continue;
     heaviest_paths_from(a, lists);
     force_from(G, k, a, lists);
-    clear_heaviest_paths(G, lists);
+    clear_touched(lists.touched);
   }
+  assert_none_marked(G);
   return k != k_on_entry;
 }

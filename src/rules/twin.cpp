@@ -12,6 +12,7 @@
 #include <cassert>
 #include <vector>
 
+#include "graph/traversal.hpp"
 #include "undo/constraints.hpp"
 #include "undo/edge_deletion.hpp"
 #include "undo/read_sol.hpp"
@@ -27,28 +28,23 @@ void GM_Twin_Merge::translate(Graph&, std::list<Vertex*>& L) {
 
 // ---------------------------------------------------------------------------
 
-// The neighbours of v in adjacency order, then the vertices at distance 2
-// in discovery order, each once; v stays marked, the candidates do not.
-static std::vector<Vertex*> twin_candidates(Vertex* v) {
-  std::vector<Vertex*> C;
+// Fills C with the neighbours of v in adjacency order, then the vertices at
+// distance 2 in discovery order, each once; v stays marked, the candidates
+// do not.
+static void twin_candidates(Vertex* v, std::vector<Vertex*>& C) {
+  C.clear();
   for (auto& [a, e] : v->edges) {
     assert(!a->marked);
     a->marked = true;
     C.push_back(a);
   }
-  std::vector<Vertex*> second;
-  for (Vertex* u : C)
-    for (auto& [w, e] : u->edges)
-      if (!w->marked) {
-        w->marked = true;
-        second.push_back(w);
-      }
-  C.insert(C.end(), second.begin(), second.end());
+  static std::vector<Vertex*> first;  // kept with its storage
+  first.assign(C.begin(), C.end());
+  collect_unmarked_neighbours(first, C);
   for (Vertex* a : C) {
     assert(a->marked);
     a->marked = false;
   }
-  return C;
 }
 
 // True when u has as many neighbours as v and all of them are marked
@@ -60,10 +56,30 @@ static bool is_twin_of_marked(Vertex* u, Vertex* v) {
   return true;
 }
 
+// True when v has a twin now. A twin has v's degree and all its neighbours
+// in N[v]; an adjacent one lies in N(v), and one that is not adjacent is a
+// neighbour of every neighbour of v, so of the first. No merge can happen
+// in a call without a twin at its start, so this settles most calls
+// without collecting the 2-neighbourhood.
+static bool has_twin(Vertex* v) {
+  if (v->edges.empty()) return false;
+  v->marked = true;
+  for (auto& [a, e] : v->edges) a->marked = true;
+  bool found = false;
+  for (auto& [a, e] : v->edges) found = found || is_twin_of_marked(a, v);
+  for (auto& [u, e] : v->edges.front().first->edges)
+    found = found || (!u->marked && is_twin_of_marked(u, v));
+  v->marked = false;
+  for (auto& [a, e] : v->edges) a->marked = false;
+  return found;
+}
+
 bool tc_twin_single(Graph& G, Vertex* v) {
   assert(!v->marked);
+  if (!has_twin(v)) return false;
   v->marked = true;
-  std::vector<Vertex*> C = twin_candidates(v);
+  static std::vector<Vertex*> C;  // kept with its storage
+  twin_candidates(v, C);
   for (auto& [a, e] : v->edges) {
     assert(!a->marked);
     a->marked = true;
@@ -88,7 +104,8 @@ bool tc_twin_single(Graph& G, Vertex* v) {
 }
 
 bool tc_twin(Graph& G) {
-  std::vector<Vertex*> order = G.V;
+  static std::vector<Vertex*> order;  // kept with its storage
+  order.assign(G.V.begin(), G.V.end());
   bool result = false;
   for (Vertex* v : order) {
     if (v->deg == 0) continue;

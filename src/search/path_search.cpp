@@ -1,6 +1,10 @@
 #include "search/path_search.hpp"
 
+#include <algorithm>
 #include <cassert>
+#include <utility>
+
+#include "graph/traversal.hpp"
 
 void heaviest_paths_from(Vertex* a, LevelLists& lists) {
   lists.touched.clear();
@@ -39,47 +43,68 @@ void heaviest_paths_from(Vertex* a, LevelLists& lists) {
   }
 }
 
-void clear_heaviest_paths(Graph& G, LevelLists& lists) {
-  for (Vertex* b : lists.touched) {
-    assert(b->marked);
-    b->marked = false;
-    b->tmp = nullptr;
-    b->dist = 0;
-    b->path_score = 0;
-  }
-  for (Vertex* b : G.V) assert(!b->marked);
-}
-
 // Takes the heaviest path from start vertex a to a vertex at distance 3
 // into `path` when it is strictly heavier than `best`.
 static void keep_heaviest_from(Vertex* a, const LevelLists& lists, std::int64_t& best,
                                Vertex* path[4]) {
   for (Vertex* v : lists.current) {
     assert(v->dist == 3);
-    Vertex* q = v->tmp;
-    Vertex* r = q->tmp;
-    Vertex* s = r->tmp;
-    assert(s == a);
-    std::int64_t weight = path_weight(s) + path_weight(r) + path_weight(q) + path_weight(v);
+    Vertex* found[4];
+    path_along_tmp(a, v, found);
+    std::int64_t weight = path_weight(found[0]) + path_weight(found[1]) + path_weight(found[2]) +
+                          path_weight(found[3]);
     if (weight > best) {
       best = weight;
-      path[0] = s;
-      path[1] = r;
-      path[2] = q;
-      path[3] = v;
+      for (int j = 0; j < 4; ++j) path[j] = found[j];
     }
   }
+}
+
+// The three largest path weights in G.V, largest first (0 where G.V has
+// fewer vertices).
+static void three_heaviest(const Graph& G, std::int64_t top[3]) {
+  top[0] = top[1] = top[2] = 0;
+  for (Vertex* x : G.V) {
+    std::int64_t w = path_weight(x);
+    if (w > top[2]) {
+      top[2] = w;
+      if (top[2] > top[1]) std::swap(top[1], top[2]);
+      if (top[1] > top[0]) std::swap(top[0], top[1]);
+    }
+  }
+}
+
+// No path s-b-c-d weighs more than this: the heaviest b-c step next to s,
+// then the heaviest vertex anywhere for d.
+static std::int64_t heaviest_path_bound(Vertex* s, std::int64_t heaviest) {
+  std::int64_t step = 0;
+  for (auto& [b, e] : s->edges) {
+    std::int64_t next = 0;
+    for (auto& [c, f] : b->edges)
+      if (c != s) next = std::max(next, path_weight(c));
+    step = std::max(step, path_weight(b) + next);
+  }
+  return path_weight(s) + step + heaviest;
 }
 
 void find_p4(Graph& G, Vertex*& a, Vertex*& b, Vertex*& c, Vertex*& d) {
   Vertex* path[4] = {nullptr, nullptr, nullptr, nullptr};
   std::int64_t best = 0;
-  LevelLists lists;
+  static LevelLists lists;  // kept between calls with its storage
+  std::int64_t top[3];
+  three_heaviest(G, top);
   for (Vertex* start : G.V) {
+    // Only a strictly heavier path replaces the best, so a start whose
+    // paths cannot be heavier need not be searched.
+    if (path_weight(start) + top[0] + top[1] + top[2] <= best) continue;
+    if (heaviest_path_bound(start, top[0]) <= best) continue;
     heaviest_paths_from(start, lists);
     keep_heaviest_from(start, lists, best, path);
-    clear_heaviest_paths(G, lists);
+    clear_touched(lists.touched);
   }
+  // Every search cleared what it marked, so one check at the end covers
+  // all of them.
+  assert_none_marked(G);
   a = path[0];
   b = path[1];
   c = path[2];

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "graph/graph.hpp"
+#include "graph/traversal.hpp"
 
 // Weight of a permanent vertex on a path: heavy enough that a path with
 // more permanent vertices wins unless ordinary weights reach this sum.
@@ -15,24 +16,12 @@ inline std::int64_t path_weight(const Vertex* x) {
   return x->permanent ? PERMANENT_PATH_WEIGHT : x->weight;
 }
 
-// The three lists of one three-level breadth-first search, reused between
-// start vertices so their storage is kept.
-struct LevelLists {
-  std::vector<Vertex*> touched;  // every vertex marked by the search
-  std::vector<Vertex*> current;  // the level being expanded; level 3 at the end
-  std::vector<Vertex*> next;     // the level being collected
-};
-
 // Three-level search from `a` in which each vertex's `tmp` chain is a
 // shortest path from a of greatest path weight (a later vertex of a level
 // wins an equal score). Afterwards `lists.current` holds the vertices at
-// distance 3 in discovery order. The marks stay set until
-// clear_heaviest_paths.
+// distance 3 in discovery order. The marks stay set until clear_touched
+// (graph/traversal.hpp) is called on `lists.touched`.
 void heaviest_paths_from(Vertex* a, LevelLists& lists);
-
-// Clears marked, tmp, dist and path_score of every touched vertex, then
-// checks that no vertex of G.V is left marked.
-void clear_heaviest_paths(Graph& G, LevelLists& lists);
 
 // Sets a, b, c, d to a heaviest shortest path between two vertices at
 // distance 3 (the first found among equally heavy ones), or all to null

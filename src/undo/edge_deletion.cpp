@@ -1,6 +1,7 @@
 #include "undo/edge_deletion.hpp"
 
 #include <cassert>
+#include <vector>
 
 #include "undo/modification.hpp"
 
@@ -24,6 +25,16 @@ static void unlink_entry(Vertex* v, std::uint64_t slot) {
   v->edges.pop_back();
 }
 
+// Takes e out of G.E by moving the last edge into its slot.
+static void unlist_edge(Graph& G, Edge* e) {
+  assert(G.E[e->iterE] == e);
+  Edge* last = G.E.back();
+  G.E[e->iterE] = last;
+  last->iterE = e->iterE;
+  e->iterE = NOT_LISTED;
+  G.E.pop_back();
+}
+
 void delete_edge(Graph& G, Edge* e) {
   Vertex* a = e->end[0];
   Vertex* b = e->end[1];
@@ -37,12 +48,7 @@ void delete_edge(Graph& G, Edge* e) {
   e->pos[1] = b->covered.size() - 1;
   register_edge_deletion(G, e);
   G.VDS.E.push_back(e);
-  assert(G.E[e->iterE] == e);
-  Edge* last = G.E.back();
-  G.E[e->iterE] = last;
-  last->iterE = e->iterE;
-  e->iterE = NOT_LISTED;
-  G.E.pop_back();
+  unlist_edge(G, e);
   e->covered = true;
   vert_change_deg(G, a, a->edges.size());
   vert_change_deg(G, b, b->edges.size());
@@ -81,6 +87,39 @@ void uncover_edge(Graph& G, Edge* e) {
   vert_change_deg(G, b, b->deg + 1);
   G.E.push_back(e);
   e->iterE = G.E.size() - 1;
+}
+
+void delete_and_restore_vertex(Graph& G, Vertex* v) {
+  static std::vector<Edge*> removed;  // kept with its storage
+  removed.clear();
+  // As delete_vertex: from the back of v's list, each edge leaves both
+  // lists and G.E, and the degrees follow (a before b).
+  while (!v->edges.empty()) {
+    Edge* e = v->edges.back().second;
+    Vertex* a = e->end[0];
+    Vertex* b = e->end[1];
+    unlink_entry(a, e->pos[0]);
+    unlink_entry(b, e->pos[1]);
+    unlist_edge(G, e);
+    removed.push_back(e);
+    vert_change_deg(G, a, a->edges.size());
+    vert_change_deg(G, b, b->edges.size());
+  }
+  // As the restore: the last edge deleted comes back first, appended to
+  // end[0]'s list, then end[1]'s, then the degrees, then G.E.
+  for (auto it = removed.rbegin(); it != removed.rend(); ++it) {
+    Edge* e = *it;
+    Vertex* a = e->end[0];
+    Vertex* b = e->end[1];
+    a->edges.emplace_back(b, e);
+    e->pos[0] = a->edges.size() - 1;
+    b->edges.emplace_back(a, e);
+    e->pos[1] = b->edges.size() - 1;
+    vert_change_deg(G, a, a->deg + 1);
+    vert_change_deg(G, b, b->deg + 1);
+    G.E.push_back(e);
+    e->iterE = G.E.size() - 1;
+  }
 }
 
 void delete_vertex(Graph& G, Vertex* v) {

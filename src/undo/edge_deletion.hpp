@@ -18,3 +18,10 @@ void register_edge_deletion(Graph& G, Edge* e);
 // Deletes every live edge of v, from the back of its list to the front.
 // Nothing is charged and v does not join the deletion set.
 void delete_vertex(Graph& G, Vertex* v);
+
+// Leaves G exactly as delete_vertex(G, v) followed by restoring a snapshot
+// taken just before it would (every list order and stored position), but
+// records nothing: the edges are unlinked and put back directly. For a
+// caller that removes v only to look at the graph without it and finds it
+// need not look.
+void delete_and_restore_vertex(Graph& G, Vertex* v);

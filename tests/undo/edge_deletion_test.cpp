@@ -3,6 +3,7 @@
 // grouped on the modification stack.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -284,3 +285,52 @@ TEST_F(EdgeDeletionDeathTest, StalePositionsAndOutOfOrderRestoresAreCaught) {
 }
 
 }  // namespace
+
+namespace {
+
+// Everything whose order or position a removal and its undo can change:
+// G.V and G.E with their stored indices, and every list with the stored
+// positions of its edges.
+std::string layout(TestGraph& T) {
+  std::string out;
+  for (Vertex* v : T.G.V) out += v->name + "@" + std::to_string(v->iterV) + " ";
+  out += "|";
+  for (Edge* e : T.G.E) out += std::to_string(e->id) + "@" + std::to_string(e->iterE) + " ";
+  for (Vertex& v : T.store.vertices) {
+    out += "\n" + v.name + ":" + std::to_string(v.deg) + ":";
+    for (auto& [w, e] : v.edges)
+      out += " " + w->name + "/" + std::to_string(e->id) + "/" + std::to_string(e->pos[0]) + "," +
+             std::to_string(e->pos[1]);
+    out += " covered " + std::to_string(v.covered.size());
+  }
+  out += "\nchanges " + std::to_string(T.G.changes.size()) + " log " +
+         std::to_string(T.G.VDS.E.size());
+  return out;
+}
+
+}  // namespace
+
+TEST(DeleteAndRestoreVertex, LeavesWhatDeleteAndSnapshotRestoreLeave) {
+  std::mt19937 rng(20261222);
+  for (int round = 0; round < 60; ++round) {
+    int n = 3 + static_cast<int>(rng() % 12);
+    std::string text;
+    for (int a = 0; a < n; ++a)
+      for (int b = a + 1; b < n; ++b)
+        if (rng() % 3 == 0) text += (rng() % 2 ? "x" : "y") + std::to_string(a) + " y" + std::to_string(b) + "\n";
+    if (text.empty()) continue;
+    TestGraph recorded(text);
+    TestGraph direct(text);
+    // Several vertices in turn, so earlier reorderings feed later ones;
+    // the lists index both graphs alike.
+    for (int step = 0; step < 8 && !recorded.G.V.empty(); ++step) {
+      std::size_t i = rng() % recorded.G.V.size();
+      Vertex* v = recorded.G.V[i];
+      graph_snapshot s = create_snapshot(recorded.G);
+      delete_vertex(recorded.G, v);
+      restore_snapshot(recorded.G, s);
+      delete_and_restore_vertex(direct.G, direct.G.V[i]);
+      ASSERT_EQ(layout(direct), layout(recorded)) << "round " << round << " step " << step;
+    }
+  }
+}

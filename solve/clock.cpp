@@ -6,7 +6,16 @@ namespace {
 
 volatile std::sig_atomic_t interrupt_seen = 0;
 
-extern "C" void on_interrupt(int) { interrupt_seen = 1; }
+// The first interrupt asks for the answer so far; a second one ends the
+// process at once, as it would without the handler.
+extern "C" void on_interrupt(int) {
+  if (interrupt_seen) {
+    std::signal(SIGINT, SIG_DFL);
+    std::raise(SIGINT);
+    return;
+  }
+  interrupt_seen = 1;
+}
 
 }  // namespace
 

@@ -25,7 +25,8 @@ double elapsed_seconds(const RunClock& clock);
 // True once SIGINT has arrived (after install_interrupt_handler).
 bool interrupted();
 
-// Routes SIGINT to interrupted() instead of ending the process.
+// Routes the first SIGINT to interrupted() instead of ending the process;
+// a second one ends it.
 void install_interrupt_handler();
 
 // True when the run must stop: interrupted, or past the deadline.

@@ -26,6 +26,10 @@ namespace {
 // back is dropped half way: it would rarely survive, and on a hub it could
 // cost a pass over most of the graph per deletion.
 constexpr std::size_t MOST_EXTRA_DELETIONS = 4;
+// Without a lighter set for this many moves, moves put one more vertex back,
+// up to this many more: a walk stuck on a plateau takes longer strides.
+constexpr std::size_t STALE_MOVES = 2000;
+constexpr std::size_t MOST_GROWN_EXTRA = 4;
 
 // A deleted vertex of the walk's set, chosen at random; false when none.
 bool random_deleted(const LocalSearch& ls, std::mt19937_64& rng, VertexId& v) {
@@ -80,7 +84,12 @@ bool local_search_moves(const CompactGraph& g, LocalSearch& ls, std::size_t move
     std::vector<char> trial = ls.current;
     std::vector<VertexId> back{u};
     VertexId w;
-    if (ls.rng() % 2 == 0 && deleted_near(g, trial, u, ls.rng, w)) back.push_back(w);
+    std::size_t extra = ls.rng() % 2 + std::min<std::size_t>(ls.stale / STALE_MOVES, MOST_GROWN_EXTRA);
+    for (std::size_t k = 0; k < extra; ++k)
+      if (deleted_near(g, trial, back[ls.rng() % back.size()], ls.rng, w)) {
+        trial[w] = 0;
+        back.push_back(w);
+      }
     for (VertexId v : back) trial[v] = 0, locked[v] = 1;
     bool repaired = repair(g, trial, back, locked, ls.scratch, ls.rng, back.size() + MOST_EXTRA_DELETIONS);
     for (VertexId v : back) locked[v] = 0;
@@ -94,10 +103,12 @@ bool local_search_moves(const CompactGraph& g, LocalSearch& ls, std::size_t move
     std::shuffle(candidates.begin(), candidates.end(), ls.rng);
     prune(g, trial, candidates, ls.scratch);
     std::int64_t weight = total_weight(g, trial);
+    ++ls.stale;
     if (weight > ls.current_weight) continue;
     ls.current = std::move(trial);
     ls.current_weight = weight;
     if (weight < ls.best_weight) {
+      ls.stale = 0;
       ls.best = ls.current;
       ls.best_weight = weight;
       improved = true;

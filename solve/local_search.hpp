@@ -20,6 +20,7 @@ struct LocalSearch {
   std::int64_t current_weight = 0;
   std::vector<char> best;      // the lightest valid deletion set seen
   std::int64_t best_weight = 0;
+  std::size_t stale = 0;       // moves since the best set last got lighter
   BallScratch scratch;         // breadth-first scratch for g
   std::mt19937_64 rng;         // the walk's random choices
 };

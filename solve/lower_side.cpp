@@ -24,40 +24,6 @@ void add_soft(LowerSide& side, SoftLiteral soft) {
   side.softs.push_back(soft);
 }
 
-// Charges the core (assumption literals that cannot all hold) to the bound;
-// returns the soft literals it made.
-std::vector<int> relax_core(LowerSide& side, const std::vector<int>& core) {
-  std::vector<int> made;
-  std::int64_t least = side.softs[side.soft_of.at(core[0])].weight;
-  for (int l : core) least = std::min(least, side.softs[side.soft_of.at(l)].weight);
-  side.lower += least;
-  for (int l : core) {
-    SoftLiteral& soft = side.softs[side.soft_of.at(l)];
-    soft.weight -= least;
-    if (soft.sum < 0) continue;
-    // "at least count" was refuted in part: "at least count + 1" now costs too.
-    int s = soft.sum;
-    std::int64_t next = soft.count + 1;
-    if (next > totalizer_size(side.sums[s])) continue;
-    extend_totalizer(*side.solver, side.vars, side.sums[s], next);
-    add_soft(side, {-totalizer_output(side.sums[s], next), side.sum_weight[s], s, next});
-    made.push_back(side.softs.back().literal);
-  }
-  if (core.size() == 1) {
-    side.solver->add(core[0]);
-    side.solver->add(0);
-    return made;
-  }
-  std::vector<std::pair<int, std::int64_t>> violations;
-  for (int l : core) violations.emplace_back(-l, 1);
-  side.sums.push_back(build_totalizer(*side.solver, side.vars, violations, 2));
-  side.sum_weight.push_back(least);
-  int s = static_cast<int>(side.sums.size()) - 1;
-  add_soft(side, {-totalizer_output(side.sums[s], 2), least, s, 2});
-  made.push_back(side.softs.back().literal);
-  return made;
-}
-
 void start(ComponentRun& run, LowerSide& side) {
   const CompactGraph& g = run.component->graph;
   make_clauses(run);
@@ -148,6 +114,39 @@ void harden(ComponentRun& run, LowerSide& side) {
 }
 
 }  // namespace
+
+std::vector<int> relax_core(LowerSide& side, const std::vector<int>& core) {
+  std::vector<int> made;
+  std::int64_t least = side.softs[side.soft_of.at(core[0])].weight;
+  for (int l : core) least = std::min(least, side.softs[side.soft_of.at(l)].weight);
+  side.lower += least;
+  for (int l : core) {
+    SoftLiteral& soft = side.softs[side.soft_of.at(l)];
+    soft.weight -= least;
+    if (soft.sum < 0) continue;
+    // "at least count" was refuted in part: "at least count + 1" now costs too.
+    int s = soft.sum;
+    std::int64_t next = soft.count + 1;
+    if (next > totalizer_size(side.sums[s])) continue;
+    extend_totalizer(*side.solver, side.vars, side.sums[s], next);
+    add_soft(side, {-totalizer_output(side.sums[s], next), side.sum_weight[s], s, next});
+    made.push_back(side.softs.back().literal);
+  }
+  if (core.size() == 1) {
+    // The one assumption cannot hold: its negation is a consequence.
+    side.solver->add(-core[0]);
+    side.solver->add(0);
+    return made;
+  }
+  std::vector<std::pair<int, std::int64_t>> violations;
+  for (int l : core) violations.emplace_back(-l, 1);
+  side.sums.push_back(build_totalizer(*side.solver, side.vars, violations, 2));
+  side.sum_weight.push_back(least);
+  int s = static_cast<int>(side.sums.size()) - 1;
+  add_soft(side, {-totalizer_output(side.sums[s], 2), least, s, 2});
+  made.push_back(side.softs.back().literal);
+  return made;
+}
 
 std::vector<FarPath> disjoint_far_paths(const CompactGraph& g, const std::function<bool()>& stop) {
   std::vector<VertexId> order(g.size());

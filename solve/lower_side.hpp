@@ -57,6 +57,11 @@ struct LowerSide {
   bool started = false;                     // solver built and seeded
 };
 
+// Charges a core (assumption literals of `side` that cannot all hold) to
+// the bound: raises it by the core's least weight, takes that off each
+// member and adds the sums; returns the soft literals it made.
+std::vector<int> relax_core(LowerSide& side, const std::vector<int>& core);
+
 // One step of the lower side of `run`, until `slice_end` at the latest.
 // Raises the run's lower bound and offers the models it finds.
 void lower_step(ComponentRun& run, LowerSide& side, SteadyClock::time_point slice_end);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "compact_graph.hpp"
+#include "reduce.hpp"
 #include "support/brute_force.hpp"
 
 namespace engine_fixtures {
@@ -102,6 +103,19 @@ inline SmallGraph varied_graph(int i, int min_n, int max_n) {
   int kind = i % 5;
   int n = min_n + (i / 5) % (max_n - min_n + 1);
   return random_small_graph(static_cast<std::uint32_t>(7000 + i), n, kind);
+}
+
+// The components that reduce_and_split makes of random graphs, given
+// random weights (heavier and more varied than twins give).
+inline std::vector<Component> weighted_components(int first, int count) {
+  std::vector<Component> components;
+  for (int i = first; components.size() < static_cast<std::size_t>(count); ++i) {
+    for (Component& c : reduce_and_split(compact(varied_graph(i, 5, 13)))) {
+      c.graph.weight = random_weights(static_cast<std::uint32_t>(i), c.graph.size(), 1 + i % 4);
+      components.push_back(std::move(c));
+    }
+  }
+  return components;
 }
 
 }  // namespace engine_fixtures

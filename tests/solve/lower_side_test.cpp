@@ -1,12 +1,19 @@
-// The seed of the lower side: vertex-disjoint far paths of the component,
-// each a core by itself, so their number is a lower bound.
+// The lower side: its seed of vertex-disjoint far paths (each a core by
+// itself, so their number is a lower bound), its relaxation of cores, and
+// each side closing a component alone.
 #include <gtest/gtest.h>
 
+#include <cadical.hpp>
+
+#include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "clock.hpp"
 #include "engine_fixtures.hpp"
 #include "lower_side.hpp"
+#include "upper_side.hpp"
 
 namespace {
 
@@ -38,6 +45,111 @@ TEST(DisjointFarPaths, AreDisjointFarPathsAndNoMoreThanTheOptimum) {
       EXPECT_FALSE(paths.empty()) << "a graph that is no 2-club cluster has a far path";
     }
   }
+}
+
+}  // namespace
+
+// Each side must be able to close a component alone, with no help from the
+// other: the lower side by a model of all its assumptions, the upper side
+// by refuting "at most best - 1". Neither may claim a bound past the
+// optimum on the way, which is what a wrong clause (a refuted assumption
+// asserted instead of denied, say) shows as soon as no best set caps it.
+namespace {
+
+using namespace engine_fixtures;
+
+struct SideCase {
+  const char* name;
+  bool lower;                // the lower side alone, else the upper side alone
+  std::size_t clause_limit;  // 0 forces the lazy clauses
+};
+
+const SideCase kSideCases[] = {
+    {"lower", true, 1'000'000},
+    {"lower_lazy", true, 0},
+    {"upper", false, 1'000'000},
+    {"upper_lazy", false, 0},
+};
+
+class OneSideAlone : public testing::TestWithParam<SideCase> {};
+
+// Random weighted components, and cycles and ladders, whose cores need
+// more than one deletion each, so that sums get refuted on their own.
+std::vector<Component> side_cases() {
+  std::vector<Component> components = weighted_components(0, 80);
+  for (VertexId n = 7; n <= 14; ++n) {
+    std::vector<std::pair<VertexId, VertexId>> cycle, ladder;
+    for (VertexId v = 0; v < n; ++v) cycle.emplace_back(v, (v + 1) % n);
+    for (VertexId v = 0; v + 2 < n; ++v) ladder.emplace_back(v, v + 2);
+    for (VertexId v = 0; v + 1 < n; v += 2) ladder.emplace_back(v, v + 1);
+    for (auto* edges : {&cycle, &ladder})
+      for (Component& c : reduce_and_split(make_compact_graph(n, *edges))) components.push_back(std::move(c));
+  }
+  return components;
+}
+
+TEST_P(OneSideAlone, ClosesAtTheWeightedOptimumWithHonestBounds) {
+  const SideCase& c = GetParam();
+  std::vector<Component> components = side_cases();
+  RunClock clock;
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    const CompactGraph& g = components[i].graph;
+    SCOPED_TRACE("component " + std::to_string(i) + ":\n" + small(g).edge_list());
+    const std::int64_t optimum = min_weight_deletion(g);
+    ComponentRun run;
+    run.component = &components[i];
+    run.clock = &clock;
+    run.clause_limit = c.clause_limit;
+    LowerSide lower;
+    UpperSide upper;
+    upper.totalizer_limit = 1'000'000;
+    for (int step = 0; step < 1000 && !run.closed.load(); ++step) {
+      SteadyClock::time_point end = SteadyClock::now() + std::chrono::milliseconds(50);
+      if (c.lower)
+        lower_step(run, lower, end);
+      else
+        upper_step(run, upper, end);
+      ASSERT_LE(run.lower.load(), optimum) << "a lower bound past the optimum";
+      ASSERT_GE(run.upper.load(), optimum) << "an upper bound below the optimum";
+    }
+    EXPECT_TRUE(run.closed.load());
+    EXPECT_EQ(run.closed_by, c.lower ? ClosedBy::lower_side : ClosedBy::upper_side);
+    EXPECT_EQ(run.upper.load(), optimum);
+    std::vector<char> best = best_solution(run);
+    ASSERT_EQ(best.size(), g.size());
+    EXPECT_TRUE(valid_deletion(g, best)) << "best " << letters_of(best);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, OneSideAlone, testing::ValuesIn(kSideCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Two vertices that must both go: the core {!x1, !x2} charges 1 and adds
+// the sum "at least 2"; that sum's own soft literal is then refuted alone,
+// which charges 1 more and must leave the clauses satisfiable.
+TEST(RelaxCore, ARefutedSingleAssumptionIsDeniedNotAsserted) {
+  LowerSide side;
+  side.solver = std::make_unique<CaDiCaL::Solver>();
+  side.vars.next = 3;
+  for (int x : {1, 2}) {
+    side.solver->add(x);
+    side.solver->add(0);
+    side.soft_of[-x] = side.softs.size();
+    side.softs.push_back({-x, 1, -1, 0});
+  }
+  std::vector<int> made = relax_core(side, {-1, -2});
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(side.lower, 1);
+  side.solver->assume(made[0]);
+  ASSERT_EQ(side.solver->solve(), 20) << "both must go, so fewer than 2 cannot hold";
+  ASSERT_TRUE(side.solver->failed(made[0]));
+  relax_core(side, {made[0]});
+  EXPECT_EQ(side.lower, 2);
+  EXPECT_EQ(side.solver->solve(), 10) << "relaxing a core made the clauses unsatisfiable";
 }
 
 }  // namespace

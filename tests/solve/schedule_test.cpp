@@ -15,19 +15,6 @@ namespace {
 
 using namespace engine_fixtures;
 
-// The components that reduce_and_split makes of random graphs, given
-// random weights (heavier and more varied than twins give).
-std::vector<Component> weighted_components(int first, int count) {
-  std::vector<Component> components;
-  for (int i = first; components.size() < static_cast<std::size_t>(count); ++i) {
-    for (Component& c : reduce_and_split(compact(varied_graph(i, 5, 13)))) {
-      c.graph.weight = random_weights(static_cast<std::uint32_t>(i), c.graph.size(), 1 + i % 4);
-      components.push_back(std::move(c));
-    }
-  }
-  return components;
-}
-
 struct EngineCase {
   const char* name;
   unsigned threads;

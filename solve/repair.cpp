@@ -45,8 +45,16 @@ bool repair(const CompactGraph& g, std::vector<char>& deleted, std::vector<Verte
       deleted[best] = 1;
       ++deletions;
     }
+    // Only the components that lost a vertex can hold a far pair now, and
+    // each piece of them is next to a vertex deleted in this round.
+    sources.clear();
     for (const FarPath& p : paths)
-      for (VertexId v : p.v) score[v] = 0.0, hit[v] = 0;
+      for (VertexId v : p.v) {
+        if (hit[v])
+          for (VertexId u : g.neighbours(v))
+            if (!deleted[u]) sources.push_back(u);
+        score[v] = 0.0, hit[v] = 0;
+      }
   }
 }
 

@@ -1,10 +1,11 @@
 // Local search on a valid deletion set: perturb and repair.
 //
-// One move puts back one deleted vertex, or two that lie within distance 2
-// of each other, repairs the component they return to (preferring not to
-// delete them again) and prunes the deleted vertices around it. A move is
-// kept when the deletion set is no heavier, so the search walks plateaus;
-// the lightest set seen is the result.
+// One move puts back one deleted vertex, or a few, each within distance 2
+// of another, repairs the components they return to (preferring not to
+// delete them again) and prunes the deleted vertices around them. A move is
+// kept when the deletion set is no heavier, so the search walks plateaus,
+// with longer strides the longer it finds nothing lighter; the lightest set
+// seen is the result.
 #pragma once
 
 #include <cstdint>

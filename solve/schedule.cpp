@@ -1,5 +1,6 @@
 #include "schedule.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -99,8 +100,10 @@ RunList solve_components(const std::vector<Component>& components, const RunCloc
     queue.waiting.push_back(std::move(lower));
     runs.push_back(std::move(run));
   }
+  // More workers than tasks would only wait.
+  const std::size_t worker_count = std::max<std::size_t>(1, std::min<std::size_t>(settings.threads, queue.waiting.size()));
   std::vector<std::thread> workers;
-  for (unsigned i = 0; i < settings.threads; ++i) workers.emplace_back(work, std::ref(queue), std::cref(settings));
+  for (std::size_t i = 0; i < worker_count; ++i) workers.emplace_back(work, std::ref(queue), std::cref(settings));
   {
     std::unique_lock guard(queue.lock);
     while (!queue.finished()) {

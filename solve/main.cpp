@@ -162,7 +162,6 @@ int main(int argc, char** argv) {
   Answer answer = gather_answer(input.graph.size(), runs);
   bool all_closed = std::all_of(runs.begin(), runs.end(), [](const auto& r) { return r->closed.load(); });
   answer.status = all_closed ? RunStatus::optimal : interrupted() ? RunStatus::interrupted : RunStatus::time_limit;
-  if (all_closed) answer.lower = answer.upper;
   answer.seconds = elapsed_seconds(clock);
   if (!answer_is_valid(input.graph, answer)) {
     std::cerr << "twoclub-solve: internal error: the deletion set found leaves a component of diameter 3 or more\n";

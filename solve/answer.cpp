@@ -120,16 +120,7 @@ std::string answer_json(const Answer& answer, const std::vector<std::string>& na
 }
 
 std::string clusters_text(const CompactGraph& input, const Answer& answer, const std::vector<std::string>& names) {
-  BallScratch scratch(input.size());
-  std::vector<char> placed(input.size(), 0);
-  std::vector<std::vector<VertexId>> clusters;
-  for (VertexId s = 0; s < input.size(); ++s) {
-    if (answer.deleted[s] || placed[s]) continue;
-    std::vector<VertexId> members = component_of(input, answer.deleted, s, scratch);
-    for (VertexId v : members) placed[v] = 1;
-    std::sort(members.begin(), members.end());
-    clusters.push_back(std::move(members));
-  }
+  std::vector<std::vector<VertexId>> clusters = connected_components(input, answer.deleted);
   std::stable_sort(clusters.begin(), clusters.end(),
                    [](const auto& a, const auto& b) { return a.size() > b.size(); });
   std::string text;

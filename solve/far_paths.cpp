@@ -1,5 +1,6 @@
 #include "far_paths.hpp"
 
+#include <algorithm>
 #include <limits>
 
 void BallScratch::resize(VertexId n) {
@@ -98,6 +99,20 @@ std::vector<VertexId> component_of(const CompactGraph& g, const std::vector<char
         members.push_back(w);
       }
   return members;
+}
+
+std::vector<std::vector<VertexId>> connected_components(const CompactGraph& g, const std::vector<char>& deleted) {
+  std::vector<std::vector<VertexId>> components;
+  std::vector<char> placed(g.size(), 0);
+  BallScratch scratch(g.size());
+  for (VertexId s = 0; s < g.size(); ++s) {
+    if (deleted[s] || placed[s]) continue;
+    std::vector<VertexId> members = component_of(g, deleted, s, scratch);
+    for (VertexId v : members) placed[v] = 1;
+    std::sort(members.begin(), members.end());
+    components.push_back(std::move(members));
+  }
+  return components;
 }
 
 bool leaves_two_clubs(const CompactGraph& g, const std::vector<char>& deleted, BallScratch& scratch) {

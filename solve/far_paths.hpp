@@ -54,5 +54,9 @@ std::vector<VertexId> kept_vertices(const std::vector<char>& deleted);
 std::vector<VertexId> component_of(const CompactGraph& g, const std::vector<char>& deleted, VertexId s,
                                    BallScratch& scratch);
 
+// The components of g minus `deleted`, each as its vertices in ascending
+// order, in order of their smallest vertex.
+std::vector<std::vector<VertexId>> connected_components(const CompactGraph& g, const std::vector<char>& deleted);
+
 // True when every component of g minus `deleted` has diameter at most 2.
 bool leaves_two_clubs(const CompactGraph& g, const std::vector<char>& deleted, BallScratch& scratch);

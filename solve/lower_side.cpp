@@ -31,7 +31,8 @@ void start(ComponentRun& run, LowerSide& side) {
   side.scratch.resize(g.size());
   for (VertexId v = 0; v < g.size(); ++v) add_soft(side, {-vertex_var(v), g.weight[v], -1, 0});
   std::vector<FarPath> seeds = disjoint_far_paths(g, [&run] { return should_stop(run); });
-  add_far_path_clauses(g, seeds, run.clauses);
+  // Each seed is a core only through its clause; a complete store has it.
+  if (!run.clauses.complete) add_far_path_clauses(g, seeds, run.clauses);
   add_new_clauses(run.clauses, side.clauses_taken, *side.solver);
   for (const FarPath& p : seeds)
     relax_core(side, {-vertex_var(p.v[0]), -vertex_var(p.v[1]), -vertex_var(p.v[2]), -vertex_var(p.v[3])});

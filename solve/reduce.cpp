@@ -5,21 +5,6 @@
 
 #include "far_paths.hpp"
 
-std::vector<std::vector<VertexId>> connected_components(const CompactGraph& g) {
-  std::vector<std::vector<VertexId>> components;
-  std::vector<char> none(g.size(), 0);
-  std::vector<char> placed(g.size(), 0);
-  BallScratch scratch(g.size());
-  for (VertexId s = 0; s < g.size(); ++s) {
-    if (placed[s]) continue;
-    std::vector<VertexId> members = component_of(g, none, s, scratch);
-    for (VertexId v : members) placed[v] = 1;
-    std::sort(members.begin(), members.end());
-    components.push_back(std::move(members));
-  }
-  return components;
-}
-
 bool is_two_club(const CompactGraph& g) {
   BallScratch scratch(g.size());
   return leaves_two_clubs(g, std::vector<char>(g.size(), 0), scratch);
@@ -106,7 +91,7 @@ CompactGraph merge_twins(const CompactGraph& g, std::vector<std::vector<VertexId
 
 std::vector<Component> reduce_and_split(const CompactGraph& input) {
   std::vector<Component> result;
-  for (const std::vector<VertexId>& vertices : connected_components(input)) {
+  for (const std::vector<VertexId>& vertices : connected_components(input, std::vector<char>(input.size(), 0))) {
     if (vertices.size() < 4) continue;
     CompactGraph piece = induced_subgraph(input, vertices);
     if (is_two_club(piece)) continue;

@@ -23,10 +23,6 @@ struct Component {
   std::size_t input_edges = 0;                 // edges of the component before merging
 };
 
-// The connected components of g, each as its list of vertices (ascending),
-// in order of their smallest vertex.
-std::vector<std::vector<VertexId>> connected_components(const CompactGraph& g);
-
 // True when the connected graph g has diameter at most 2.
 bool is_two_club(const CompactGraph& g);
 

@@ -15,6 +15,22 @@
 #include "clock.hpp"
 #include "reduce.hpp"
 
+// The parts of the engine that may be turned off, to measure what each
+// one contributes. Every part is on by default; none is needed for a
+// correct answer, only for a fast one.
+struct EngineParts {
+  bool twins = true;           // merge twins into weighted vertices
+  bool seed = true;            // seed the lower side with disjoint far paths
+  bool disjoint_cores = true;  // keep the literals of a core out until the next model
+  bool trim = true;            // shrink each core by solving again under it
+  bool minimize = true;        // drop core literals one by one
+  bool harden = true;          // fix soft literals that only a heavier set could falsify
+  bool phases = true;          // start the lower side's solver from the best set
+  bool local_search = true;    // walk from the best set on the upper side
+  bool linear_search = true;   // "at most best - 1" on the upper side's own solver
+  bool lower_side = true;      // run the core-guided lower side at all
+};
+
 // Which engine settled a component.
 enum class ClosedBy { open, lower_side, upper_side };
 
@@ -22,6 +38,7 @@ struct ComponentRun {
   const Component* component = nullptr;  // the component solved
   const RunClock* clock = nullptr;       // the run's deadline
   std::size_t clause_limit = 0;          // most induced-path clauses added up front
+  EngineParts parts;                     // the parts turned on
   ClauseStore clauses;                   // clauses known for the component
   std::once_flag clauses_made;           // the up-front clauses are made once
   std::atomic<std::int64_t> lower{0};    // proven lower bound on the optimum weight

@@ -30,7 +30,8 @@ void start(ComponentRun& run, LowerSide& side) {
   side.solver = make_solver(run, side.slice_end, side.give_up, side.vars);
   side.scratch.resize(g.size());
   for (VertexId v = 0; v < g.size(); ++v) add_soft(side, {-vertex_var(v), g.weight[v], -1, 0});
-  std::vector<FarPath> seeds = disjoint_far_paths(g, [&run] { return should_stop(run); });
+  std::vector<FarPath> seeds;
+  if (run.parts.seed) seeds = disjoint_far_paths(g, [&run] { return should_stop(run); });
   // Each seed is a core only through its clause; a complete store has it.
   if (!run.clauses.complete) add_far_path_clauses(g, seeds, run.clauses);
   add_new_clauses(run.clauses, side.clauses_taken, *side.solver);
@@ -92,6 +93,7 @@ std::vector<int> minimize_core(LowerSide& side, std::vector<int> core) {
 
 // Points the solver's phases at the best deletion set, when it is new.
 void set_phases(ComponentRun& run, LowerSide& side) {
+  if (!run.parts.phases) return;
   std::int64_t upper = run.upper.load();
   if (upper == side.phases_from) return;
   std::vector<char> best = best_solution(run);
@@ -105,6 +107,7 @@ void set_phases(ComponentRun& run, LowerSide& side) {
 // satisfy it. The bound proven from then on holds for lighter sets only,
 // which is all it must do: the optimum is the best set or one of them.
 void harden(ComponentRun& run, LowerSide& side) {
+  if (!run.parts.harden) return;
   std::int64_t gap = run.upper.load() - side.lower;
   for (SoftLiteral& soft : side.softs) {
     if (soft.weight == 0 || soft.weight < gap) continue;
@@ -202,11 +205,16 @@ void lower_step(ComponentRun& run, LowerSide& side, SteadyClock::time_point slic
         raise_lower(run, run.upper.load(), ClosedBy::lower_side);
         return;
       }
-      std::vector<int> core = minimize_core(side, trim_core(side, raw));
+      std::vector<int> core = raw;
+      if (run.parts.trim) core = trim_core(side, std::move(core));
+      if (run.parts.minimize) core = minimize_core(side, std::move(core));
       // Cores found before the next model are disjoint: their literals,
       // old and new, sit out until then.
-      for (int l : core) side.held.insert(l);
-      for (int l : relax_core(side, core)) side.held.insert(l);
+      std::vector<int> made = relax_core(side, core);
+      if (run.parts.disjoint_cores) {
+        side.held.insert(core.begin(), core.end());
+        side.held.insert(made.begin(), made.end());
+      }
       raise_lower(run, side.lower, ClosedBy::lower_side);
       continue;
     }

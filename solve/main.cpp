@@ -30,7 +30,30 @@ struct Options {
   std::string clusters;      // clusters output file, empty for none
   bool quiet = false;        // no progress on standard error
   std::size_t clause_limit = EngineSettings{}.clause_limit;
+  std::vector<std::string> without;  // engine parts turned off
 };
+
+// The engine parts that --without can turn off, by name.
+const std::vector<std::pair<std::string, bool EngineParts::*>> PART_NAMES = {
+    {"twins", &EngineParts::twins},
+    {"seed", &EngineParts::seed},
+    {"disjoint-cores", &EngineParts::disjoint_cores},
+    {"trim", &EngineParts::trim},
+    {"minimize", &EngineParts::minimize},
+    {"harden", &EngineParts::harden},
+    {"phases", &EngineParts::phases},
+    {"local-search", &EngineParts::local_search},
+    {"linear-search", &EngineParts::linear_search},
+    {"lower-side", &EngineParts::lower_side},
+};
+
+EngineParts parts_without(const std::vector<std::string>& names) {
+  EngineParts parts;
+  for (const std::string& name : names)
+    for (const auto& [known, flag] : PART_NAMES)
+      if (name == known) parts.*flag = false;
+  return parts;
+}
 
 // The input graph with its names, vertex i being the i-th name read.
 struct InputGraph {
@@ -81,6 +104,12 @@ int parse_command_line(int argc, char** argv, Options& options) {
                  "Most path clauses built up front per component; past it they are added as needed (0: always)")
       ->check(NOT_NEGATIVE)
       ->capture_default_str();
+  std::vector<std::string> part_names;
+  for (const auto& entry : PART_NAMES) part_names.push_back(entry.first);
+  app.add_option("--without", options.without,
+                 "Turn engine parts off, to measure what each contributes (comma-separated); answers stay valid and bounds honest")
+      ->delimiter(',')
+      ->check(CLI::IsMember(part_names));
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -146,8 +175,9 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::vector<Component> components = reduce_and_split(input.graph);
   EngineSettings settings;
+  settings.parts = parts_without(options.without);
+  std::vector<Component> components = reduce_and_split(input.graph, settings.parts.twins);
   settings.threads = options.threads;
   settings.clause_limit = options.clause_limit;
   ProgressLine line;

@@ -89,7 +89,7 @@ CompactGraph merge_twins(const CompactGraph& g, std::vector<std::vector<VertexId
   }
 }
 
-std::vector<Component> reduce_and_split(const CompactGraph& input) {
+std::vector<Component> reduce_and_split(const CompactGraph& input, bool merge) {
   std::vector<Component> result;
   for (const std::vector<VertexId>& vertices : connected_components(input, std::vector<char>(input.size(), 0))) {
     if (vertices.size() < 4) continue;
@@ -99,7 +99,12 @@ std::vector<Component> reduce_and_split(const CompactGraph& input) {
     c.input_vertices = vertices.size();
     c.input_edges = piece.edge_count();
     std::vector<std::vector<VertexId>> local;
-    c.graph = merge_twins(piece, local);
+    if (merge) {
+      c.graph = merge_twins(piece, local);
+    } else {
+      c.graph = std::move(piece);
+      for (VertexId v = 0; v < c.graph.size(); ++v) local.push_back({v});
+    }
     for (std::vector<VertexId>& group : local) {
       for (VertexId& v : group) v = vertices[v];
       std::sort(group.begin(), group.end());

@@ -30,6 +30,6 @@ bool is_two_club(const CompactGraph& g);
 // of g that vertex i of the result stands for.
 CompactGraph merge_twins(const CompactGraph& g, std::vector<std::vector<VertexId>>& members);
 
-// The components of the input graph that are not 2-clubs, twins merged,
-// members given as input vertex ids.
-std::vector<Component> reduce_and_split(const CompactGraph& input);
+// The components of the input graph that are not 2-clubs, twins merged
+// unless `merge` is false, members given as input vertex ids.
+std::vector<Component> reduce_and_split(const CompactGraph& input, bool merge = true);

@@ -87,6 +87,7 @@ RunList solve_components(const std::vector<Component>& components, const RunCloc
     run->component = &c;
     run->clock = &clock;
     run->clause_limit = settings.clause_limit;
+    run->parts = settings.parts;
     auto upper = std::make_unique<Task>();
     upper->run = run.get();
     upper->upper = std::make_unique<UpperSide>();
@@ -97,7 +98,7 @@ RunList solve_components(const std::vector<Component>& components, const RunCloc
     lower->lower = std::make_unique<LowerSide>();
     lower->longest = lower_longest;
     queue.waiting.push_back(std::move(upper));
-    queue.waiting.push_back(std::move(lower));
+    if (settings.parts.lower_side) queue.waiting.push_back(std::move(lower));
     runs.push_back(std::move(run));
   }
   // More workers than tasks would only wait.

@@ -18,6 +18,7 @@ struct EngineSettings {
   unsigned threads = 1;                    // worker threads, >= 1
   std::size_t clause_limit = 4'000'000;    // most induced-path clauses added up front
   std::size_t totalizer_limit = 3'000'000; // most clauses of the upper side's totalizer
+  EngineParts parts;                       // the parts of the engine turned on
   SteadyClock::duration first_slice = std::chrono::milliseconds(2);    // length of a task's first step
   SteadyClock::duration longest_slice = std::chrono::milliseconds(200); // longest step on a shared thread
   SteadyClock::duration unshared_slice = std::chrono::seconds(5);       // longest step on a thread of its own

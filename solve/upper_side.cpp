@@ -66,11 +66,12 @@ void upper_step(ComponentRun& run, UpperSide& side, SteadyClock::time_point slic
   side.slice_end = slice_end;
   if (!side.started) start(run, side);
   share_best(run, side);
+  if (!run.parts.linear_search) side.no_solver = true;
   if (!side.solver && !side.no_solver) build_solver(run, side);
   // Without the solver the walk has the whole slice, with it the first half.
   SteadyClock::time_point now = SteadyClock::now();
   SteadyClock::time_point walk_end = side.solver ? now + (slice_end - now) / 2 : slice_end;
-  while (!should_stop(run) && SteadyClock::now() < walk_end)
+  while (run.parts.local_search && !should_stop(run) && SteadyClock::now() < walk_end)
     if (local_search_moves(g, side.walk, MOVES_PER_LOOK))
       offer_solution(run, side.walk.best, side.walk.best_weight, ClosedBy::upper_side);
   if (side.solver && !should_stop(run)) linear_search_call(run, side);

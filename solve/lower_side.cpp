@@ -18,6 +18,11 @@ constexpr int MINIMIZE_DECISIONS = 1000;
 constexpr std::size_t STOP_LOOK_EVERY = 256;
 // Cores larger than this are not minimized literal by literal.
 constexpr std::size_t MINIMIZE_LARGEST = 64;
+// The seed packing is tried again along shuffled orders while the
+// breadth-first searches of all tries have visited fewer vertices than
+// this, and at most PACKING_TRIES times.
+constexpr std::size_t PACKING_TRIES = 64;
+constexpr std::size_t PACKING_VISITS = 20'000'000;
 
 void add_soft(LowerSide& side, SoftLiteral soft) {
   side.soft_of[soft.literal] = side.softs.size();
@@ -152,19 +157,22 @@ std::vector<int> relax_core(LowerSide& side, const std::vector<int>& core) {
   return made;
 }
 
-std::vector<FarPath> disjoint_far_paths(const CompactGraph& g, const std::function<bool()>& stop) {
-  std::vector<VertexId> order(g.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](VertexId a, VertexId b) { return g.degree(a) < g.degree(b); });
+namespace {
+
+// Vertex-disjoint far paths, greedy along `order`; adds the vertices its
+// searches visit to `visits`.
+std::vector<FarPath> pack_far_paths(const CompactGraph& g, const std::vector<VertexId>& order,
+                                    const std::function<bool()>& stop, BallScratch& scratch,
+                                    std::size_t& visits) {
   std::vector<char> used(g.size(), 0);
   std::vector<char> none(g.size(), 0);
-  BallScratch scratch(g.size());
   std::vector<FarPath> packed;
   for (std::size_t i = 0; i < order.size(); ++i) {
     VertexId a = order[i];
     if (used[a]) continue;
     if (stop && i % STOP_LOOK_EVERY == 0 && stop()) break;
     search_ball(g, none, a, 3, scratch);
+    visits += scratch.queue.size();
     // A far vertex reached through unused vertices only.
     const std::uint32_t epoch = scratch.epoch;
     for (VertexId d : scratch.queue) {
@@ -185,6 +193,41 @@ std::vector<FarPath> disjoint_far_paths(const CompactGraph& g, const std::functi
     }
   }
   return packed;
+}
+
+
+std::int64_t packed_weight(const CompactGraph& g, const std::vector<FarPath>& paths) {
+  std::int64_t sum = 0;
+  for (const FarPath& p : paths)
+    sum += std::min({g.weight[p.v[0]], g.weight[p.v[1]], g.weight[p.v[2]], g.weight[p.v[3]]});
+  return sum;
+}
+
+}  // namespace
+
+std::vector<FarPath> disjoint_far_paths(const CompactGraph& g, const std::function<bool()>& stop) {
+  std::vector<VertexId> order(g.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](VertexId a, VertexId b) { return g.degree(a) < g.degree(b); });
+  BallScratch scratch(g.size());
+  std::size_t visits = 0;
+  std::vector<FarPath> best = pack_far_paths(g, order, stop, scratch, visits);
+  std::int64_t best_weight = packed_weight(g, best);
+  // Low degree first still, but ties and near-ties broken at random: the
+  // greedy packing is far from the largest, and other orders find larger ones.
+  std::mt19937_64 rng(g.size());
+  std::uniform_real_distribution<double> noise(0, 3);
+  std::vector<double> key(g.size());
+  for (std::size_t t = 0; t < PACKING_TRIES && visits < PACKING_VISITS && !(stop && stop()); ++t) {
+    for (VertexId v = 0; v < g.size(); ++v) key[v] = static_cast<double>(g.degree(v)) + noise(rng);
+    std::sort(order.begin(), order.end(), [&](VertexId a, VertexId b) { return key[a] < key[b]; });
+    std::vector<FarPath> packed = pack_far_paths(g, order, stop, scratch, visits);
+    if (std::int64_t weight = packed_weight(g, packed); weight > best_weight) {
+      best.swap(packed);
+      best_weight = weight;
+    }
+  }
+  return best;
 }
 
 void lower_step(ComponentRun& run, LowerSide& side, SteadyClock::time_point slice_end) {

@@ -1,7 +1,14 @@
 #include "graph/name_lookup.hpp"
 
+#include <algorithm>
+#include <iterator>
+
 void look_up_names(const NameMap& map, NameBatch& batch) {
   const std::size_t buckets = map.bucket_count();
+  if (buckets == 0) {
+    std::fill_n(batch.found, batch.size, nullptr);
+    return;
+  }
   std::size_t bucket[NAME_BATCH];
   NameMap::const_local_iterator at[NAME_BATCH];
   for (std::size_t i = 0; i < batch.size; ++i) bucket[i] = map.hash_function()(batch.names[i]) % buckets;

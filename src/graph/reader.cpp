@@ -111,7 +111,8 @@ void build_edges(Graph& G, GraphStore& store, PendingEdges& pending) {
   while (!pending.empty()) {
     const std::size_t count = std::min(EDGE_BATCH, pending.size());
     std::uint64_t touched = 0;
-    for (std::size_t i = 0; i < count; ++i) touched += pending[i].first->deg + pending[i].second->deg;
+    for (std::size_t i = 0; i < count; ++i)
+      touched += pending[i].first->edges.size() + pending[i].second->edges.size();
     volatile std::uint64_t sink = touched;
     (void)sink;
     for (std::size_t i = 0; i < count; ++i) {

@@ -247,7 +247,8 @@ BENCHMARK(BM_PermanentClubPass)->Apply(graph_args)->Unit(benchmark::kMicrosecond
 BENCHMARK(BM_SimpleChoicePass)->Apply(graph_args)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PurgePass)->Apply(graph_args)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MaxFlow)->Arg(64)->Arg(512)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReadEdgeList)->Arg(20000)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GetlineLoop)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+// 333334 vertices: the 1,000,000-edge edge list.
+BENCHMARK(BM_ReadEdgeList)->Arg(20000)->Arg(50000)->Arg(100000)->Arg(200000)->Arg(333334)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetlineLoop)->Arg(20000)->Arg(200000)->Arg(333334)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -1,12 +1,35 @@
 #include "graph/graph.hpp"
 
 #include <cassert>
+#include <cstring>
 #include <iostream>
 
 #include "undo/constraints.hpp"
 #include "undo/modification.hpp"
 
 Vertex::Vertex(std::uint64_t id, std::string name) : id(id), name(std::move(name)) {}
+
+std::size_t NameHash::operator()(std::string_view name) const {
+  // Eight bytes at a time, each word mixed in by a multiply; the last,
+  // partial word is padded with zeros and the length is mixed in too.
+  constexpr std::uint64_t MIX = 0x9E3779B97F4A7C15ULL;
+  std::uint64_t h = name.size() * MIX;
+  std::size_t at = 0;
+  for (; at + 8 <= name.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, name.data() + at, 8);
+    h = (h ^ word) * MIX;
+    h ^= h >> 29;
+  }
+  if (at < name.size()) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, name.data() + at, name.size() - at);
+    h = (h ^ word) * MIX;
+    h ^= h >> 29;
+  }
+  h *= 0xBF58476D1CE4E5B9ULL;
+  return static_cast<std::size_t>(h ^ (h >> 32));
+}
 
 bool Vertex::contains_edge(Vertex* u) {
   for (auto& entry : edges)

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <string>
 #include <string_view>
@@ -87,6 +88,16 @@ struct Edge {
   std::uint64_t pos[2];           // index of the entry in end[j]'s edges (live) or covered (deleted)
 };
 
+// Hash of the name table, transparent so that a lookup can take a view of
+// the input line without building a string.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const;
+};
+
+// The reader's vertices by name; looked up by string or string_view.
+using NameMap = std::unordered_map<std::string, Vertex*, NameHash, std::equal_to<>>;
+
 // Deletion set and its edge log.
 struct DeletionSet {
   std::vector<Vertex*> S;  // vertices put into the deletion set, in order
@@ -110,7 +121,7 @@ struct Graph {
   std::vector<Edge*> E;          // the live edges
   std::uint64_t n = 0;           // vertices the reader created; next vertex id
   std::uint64_t m = 0;           // edges the reader created; next edge id
-  std::unordered_map<std::string, Vertex*> name_map;  // reader's vertices by name
+  NameMap name_map;              // reader's vertices by name
   std::uint64_t steps = 0;       // search steps past the budget test
   std::uint64_t cuts = 0;        // component splits past the budget test
   DeletionSet VDS;               // deletion set and edge-deletion log

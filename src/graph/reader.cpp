@@ -3,77 +3,131 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "graph/line_blocks.hpp"
+#include "graph/name_lookup.hpp"
+#include "graph/pair_set.hpp"
 #include "graph/tokens.hpp"
+
+// Reading runs in two passes. The first reads the lines, creates the
+// vertices they name and keeps the two ends of every accepted line; the
+// second counts the degrees, gives every new vertex room for exactly its
+// edges, and builds the edges in line order. Both passes work in batches
+// whose cache misses overlap: on a large input, nearly every name lookup,
+// pair check and vertex record touched misses the cache.
 
 namespace {
 
-// The unordered vertex pairs already read, for the duplicate-line check:
-// an open-addressing table of (smaller id, larger id), so that recording a
-// pair costs no allocation of its own.
-class PairSet {
- public:
-  PairSet() : slots_(1024, EMPTY) {}
+// Maximum fill of the name table's buckets: a short chain per bucket keeps
+// a lookup to the first node most of the time.
+constexpr float NAME_LOAD_FACTOR = 0.5F;
 
-  // Records the pair; false when it was there already.
-  bool insert(std::uint64_t a, std::uint64_t b) {
-    if (2 * (size_ + 1) > slots_.size()) grow();
-    if (!place(slots_, {a, b})) return false;
-    ++size_;
-    return true;
-  }
+// Edges built per batch in the second pass.
+constexpr std::size_t EDGE_BATCH = 64;
 
- private:
-  using Key = std::pair<std::uint64_t, std::uint64_t>;
-  static constexpr Key EMPTY{NOT_LISTED, NOT_LISTED};
+// Accepted lines whose edges are not built yet: the two ends of each, in
+// line order. A deque, so that its blocks go back to the allocator as the
+// edges are built.
+using PendingEdges = std::deque<std::pair<Vertex*, Vertex*>>;
 
-  static std::size_t hash(const Key& k) {
-    std::uint64_t h = k.first * 0x9E3779B97F4A7C15ULL ^ (k.second + 0x632BE59BD9B4E019ULL);
-    return static_cast<std::size_t>(h ^ (h >> 29));
-  }
-
-  // Puts k into table (size a power of two) unless it is there.
-  static bool place(std::vector<Key>& table, const Key& k) {
-    std::size_t mask = table.size() - 1;
-    for (std::size_t i = hash(k) & mask;; i = (i + 1) & mask) {
-      if (table[i] == k) return false;
-      if (table[i] == EMPTY) {
-        table[i] = k;
-        return true;
-      }
-    }
-  }
-
-  void grow() {
-    std::vector<Key> bigger(2 * slots_.size(), EMPTY);
-    for (const Key& k : slots_)
-      if (k != EMPTY) place(bigger, k);
-    slots_.swap(bigger);
-  }
-
-  std::vector<Key> slots_;
-  std::size_t size_ = 0;
-};
-
-// Finds the vertex named `name` or creates it; `key` is a reused buffer.
-Vertex* resolve_name(Graph& G, GraphStore& store, std::string& key, std::string_view name) {
-  key.assign(name);
-  auto [slot, inserted] = G.name_map.try_emplace(key, nullptr);
-  if (inserted) {
-    slot->second = &store.vertices.emplace_back(G.n, key);
-    ++G.n;
-  }
+// Finds the vertex named `name` or creates it.
+Vertex* resolve_name(Graph& G, GraphStore& store, std::string_view name) {
+  auto found = G.name_map.find(name);
+  if (found != G.name_map.end()) return found->second;
+  auto slot = G.name_map.emplace(std::string(name), nullptr).first;
+  slot->second = &store.vertices.emplace_back(G.n, slot->first);
+  ++G.n;
   return slot->second;
 }
 
+// Resolves the names of a batch of lines (two names each, in line order)
+// and records the lines whose pair is new in `pending`; leaves the batch
+// empty. Names missing at the batch lookup are resolved in line order, so
+// the vertices are created in order of first appearance.
+void add_lines(Graph& G, GraphStore& store, PairSet& seen, NameBatch& batch, PendingEdges& pending) {
+  look_up_names(G.name_map, batch);
+  for (std::size_t i = 0; i < batch.size; ++i)
+    if (!batch.found[i]) batch.found[i] = resolve_name(G, store, batch.names[i]);
+  std::uintptr_t touched = 0;
+  for (std::size_t i = 0; i < batch.size; i += 2) touched += seen.touch(batch.found[i], batch.found[i + 1]);
+  volatile std::uintptr_t sink = touched;
+  (void)sink;
+  for (std::size_t i = 0; i < batch.size; i += 2)
+    if (seen.insert(batch.found[i], batch.found[i + 1])) pending.emplace_back(batch.found[i], batch.found[i + 1]);
+  batch.size = 0;
+}
+
+// Reads the lines of `in` up to the end or the first malformed one (then
+// false), creating the vertices they name and putting the ends of each
+// accepted line into `pending`.
+bool read_lines(std::istream& in, Graph& G, GraphStore& store, PendingEdges& pending) {
+  LineBlocks blocks(in);
+  PairSet seen;
+  NameBatch batch;
+  std::string_view lines, first, second;
+  while (next_block(blocks, lines)) {
+    while (!lines.empty()) {
+      EdgeLine kind = split_edge_line(take_line(lines), first, second);
+      if (kind == EdgeLine::SKIPPED) continue;
+      if (kind == EdgeLine::MALFORMED) {
+        add_lines(G, store, seen, batch, pending);
+        return false;
+      }
+      if (first == second) continue;
+      batch.names[batch.size++] = first;
+      batch.names[batch.size++] = second;
+      if (batch.size == NAME_BATCH) add_lines(G, store, seen, batch, pending);
+    }
+    // The names of the batch are views into this block.
+    add_lines(G, store, seen, batch, pending);
+  }
+  return true;
+}
+
+// Gives the vertices created by this read (ids from `first_id` on, at
+// `store.vertices` from `first_new` on) room for exactly their pending
+// edges, so that no adjacency list grows by copying.
+void reserve_adjacency(Graph& G, GraphStore& store, std::uint64_t first_id, std::size_t first_new,
+                       const PendingEdges& pending) {
+  std::vector<std::uint64_t> degree(G.n - first_id, 0);
+  for (auto [a, b] : pending) {
+    if (a->id >= first_id) ++degree[a->id - first_id];
+    if (b->id >= first_id) ++degree[b->id - first_id];
+  }
+  auto created = store.vertices.begin() + static_cast<std::ptrdiff_t>(first_new);
+  for (std::uint64_t d : degree) (created++)->edges.reserve(d);
+  G.E.reserve(G.E.size() + pending.size());
+  G.V.reserve(G.V.size() + degree.size());
+}
+
+// Builds the pending edges in line order, a batch at a time: the ends'
+// records are read first, together, before the edges go into them.
+void build_edges(Graph& G, GraphStore& store, PendingEdges& pending) {
+  while (!pending.empty()) {
+    const std::size_t count = std::min(EDGE_BATCH, pending.size());
+    std::uint64_t touched = 0;
+    for (std::size_t i = 0; i < count; ++i)
+      touched += pending[i].first->edges.size() + pending[i].second->edges.size();
+    volatile std::uint64_t sink = touched;
+    (void)sink;
+    for (std::size_t i = 0; i < count; ++i) {
+      auto [a, b] = pending.front();
+      pending.pop_front();
+      store.edges.emplace_back(G, G.m, a, b);
+      ++G.m;
+    }
+  }
+}
+
 // Makes a read error on `in` throw for as long as it lives: with badbit in
-// the exception mask, std::getline passes on the exception the stream
+// the exception mask, istream::read passes on the exception the stream
 // buffer raised (the failed read with its errno, or std::bad_alloc) instead
-// of only setting badbit, which the loop would take for the end of input.
+// of only setting badbit, which the reader would take for the end of input.
 class ThrowOnBadbit {
  public:
   explicit ThrowOnBadbit(std::istream& in) : in_(in) {
@@ -93,19 +147,13 @@ class ThrowOnBadbit {
 
 bool read_edge_list(std::istream& in, Graph& G, GraphStore& store) {
   ThrowOnBadbit guard(in);
-  std::string line;
-  std::string key;
-  std::vector<std::string_view> tokens;
-  PairSet seen;
-  while (std::getline(in, line)) {
-    if (!tokenize_line(line, tokens)) continue;
-    if (tokens.size() != 2) return false;
-    if (tokens[0] == tokens[1]) continue;
-    Vertex* a = resolve_name(G, store, key, tokens[0]);
-    Vertex* b = resolve_name(G, store, key, tokens[1]);
-    if (!seen.insert(std::min(a->id, b->id), std::max(a->id, b->id))) continue;
-    store.edges.emplace_back(G, G.m, a, b);
-    ++G.m;
-  }
-  return true;
+  const std::uint64_t first_id = G.n;
+  const std::size_t first_new = store.vertices.size();
+  G.name_map.max_load_factor(NAME_LOAD_FACTOR);
+  PendingEdges pending;
+  bool parsed = read_lines(in, G, store, pending);
+  // The lines before a malformed one are built too, as they were read.
+  reserve_adjacency(G, store, first_id, first_new, pending);
+  build_edges(G, store, pending);
+  return parsed;
 }

@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <random>
+#include <set>
 #include <ios>
 #include <new>
 #include <sstream>
@@ -16,7 +19,9 @@
 #include <utility>
 #include <vector>
 
+#include "graph/line_blocks.hpp"
 #include "graph/reader.hpp"
+#include "graph/tokens.hpp"
 #include "support/run_solver.hpp"
 #include "support/test_graph.hpp"
 
@@ -306,6 +311,137 @@ TEST(ReaderRecords, ManyRepeatedPairsInBothOrdersAreKeptOnce) {
   EXPECT_EQ(T.G.m, static_cast<std::uint64_t>(2 * n));
   EXPECT_EQ(T.G.E.size(), static_cast<std::size_t>(2 * n));
   for (Vertex* v : T.G.V) EXPECT_EQ(v->deg, 4u) << v->name;
+}
+
+// ---------------------------------------------------------------------------
+// Large inputs against a line-by-line reference: getline, tokenize_line and
+// the same policies, so that block boundaries, batches of lookups and the
+// growth of the tables must not show.
+
+struct Reference {
+  bool parsed = true;
+  std::vector<std::string> names;                          // in id order
+  std::vector<std::pair<std::string, std::string>> edges;  // in line order, end[0] first
+};
+
+Reference reference_read(const std::string& text) {
+  Reference ref;
+  std::istringstream in(text);
+  std::map<std::string, std::size_t> ids;
+  std::set<std::pair<std::size_t, std::size_t>> seen;
+  std::vector<std::string_view> tokens;
+  for (std::string line; std::getline(in, line);) {
+    if (!tokenize_line(line, tokens)) continue;
+    if (tokens.size() != 2) {
+      ref.parsed = false;
+      break;
+    }
+    if (tokens[0] == tokens[1]) continue;
+    std::size_t end[2];
+    for (int j : {0, 1}) {
+      auto [it, added] = ids.emplace(std::string(tokens[j]), ref.names.size());
+      if (added) ref.names.push_back(it->first);
+      end[j] = it->second;
+    }
+    if (!seen.insert({std::min(end[0], end[1]), std::max(end[0], end[1])}).second) continue;
+    ref.edges.emplace_back(tokens[0], tokens[1]);
+  }
+  return ref;
+}
+
+// Expects read_edge_list on `text` to build what the reference describes:
+// ids, G.V, G.E and every adjacency list in line order.
+void expect_reads_like_reference(const std::string& text) {
+  Reference ref = reference_read(text);
+  std::istringstream in(text);
+  GraphStore store;
+  Graph G;
+  EXPECT_EQ(read_edge_list(in, G, store), ref.parsed);
+  ASSERT_EQ(G.n, ref.names.size());
+  ASSERT_EQ(G.m, ref.edges.size());
+  ASSERT_EQ(G.V.size(), ref.names.size());
+  for (std::size_t i = 0; i < ref.names.size(); ++i) {
+    EXPECT_EQ(store.vertices[i].id, i);
+    ASSERT_EQ(store.vertices[i].name, ref.names[i]) << i;
+    EXPECT_EQ(G.V[i], &store.vertices[i]);
+    EXPECT_EQ(G.name_map.at(ref.names[i]), &store.vertices[i]);
+  }
+  ASSERT_EQ(G.E.size(), ref.edges.size());
+  for (std::size_t i = 0; i < ref.edges.size(); ++i) {
+    EXPECT_EQ(G.E[i]->id, i);
+    ASSERT_EQ(G.E[i]->end[0]->name, ref.edges[i].first) << i;
+    ASSERT_EQ(G.E[i]->end[1]->name, ref.edges[i].second) << i;
+    for (int j : {0, 1}) EXPECT_EQ(G.E[i]->end[j]->edges[G.E[i]->pos[j]].second, G.E[i]);
+  }
+  for (Vertex* v : G.V) {
+    EXPECT_EQ(v->deg, v->edges.size());
+    for (std::size_t k = 1; k < v->edges.size(); ++k)
+      EXPECT_LT(v->edges[k - 1].second->id, v->edges[k].second->id) << v->name;
+  }
+}
+
+// `lines` random lines over `pool` names, some repeated, reversed, looped,
+// commented or ended by "\r\n".
+std::string random_lines(std::size_t lines, std::size_t pool, unsigned seed) {
+  std::mt19937 rng(seed);
+  auto name = [&] { return "n" + std::to_string(rng() % pool); };
+  std::string text;
+  for (std::size_t i = 0; i < lines; ++i) {
+    switch (rng() % 16) {
+      case 0:
+        text += "# comment " + name() + "\n";
+        break;
+      case 1:
+        text += "\n";
+        break;
+      case 2: {
+        std::string loop = name();
+        text += loop + " " + loop + "\n";
+        break;
+      }
+      case 3:
+        text += "  " + name() + "   " + name() + " \r\n";
+        break;
+      default:
+        text += name() + " " + name() + "\n";
+    }
+  }
+  return text;
+}
+
+struct LargeCase {
+  const char* name;
+  std::string text;
+};
+
+const std::size_t B = LINE_BLOCK_BYTES;
+
+const LargeCase kLarge[] = {
+    {"empty", ""},
+    {"many_lines_few_names", random_lines(60000, 300, 1)},
+    {"many_lines_many_names", random_lines(80000, 50000, 2)},
+    {"last_line_without_newline", random_lines(30000, 2000, 3) + "tail end"},
+    {"very_long_names", "a " + std::string(B + 5, 'L') + "\n" + std::string(B + 5, 'L') + " " +
+                            std::string(2 * B, 'M') + "\r\n" + std::string(2 * B, 'M') + " a"},
+    {"parse_error_after_many_good_lines", random_lines(70000, 5000, 4) + "x y z\nafter error\n"},
+    {"parse_error_in_the_last_line_without_newline", random_lines(40000, 900, 5) + "lonely"},
+};
+
+class ReaderLarge : public ::testing::TestWithParam<LargeCase> {};
+
+TEST_P(ReaderLarge, BuildsWhatALineByLineReaderBuilds) { expect_reads_like_reference(GetParam().text); }
+
+INSTANTIATE_TEST_SUITE_P(Inputs, ReaderLarge, ::testing::ValuesIn(kLarge),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A first block that ends inside "ab cd\r\n", on each of its bytes in turn.
+TEST(ReaderLarge, EveryByteOfALineOnABlockBoundary) {
+  const std::string across = "ab cd\r\n";
+  for (std::size_t shift = 0; shift < across.size(); ++shift) {
+    std::string text = "p q\n" + std::string(B - shift - 7, 'z') + " w\n";
+    ASSERT_EQ(text.size(), B - shift);
+    expect_reads_like_reference(text + across + "w ab\n");
+  }
 }
 
 // A stream buffer that hands out `text` and then, instead of reporting the

@@ -13,6 +13,9 @@
 
 namespace {
 
+// Components of at most this many vertices start with the lower side.
+constexpr VertexId LOWER_FIRST_LARGEST = 1024;
+
 // One side of one component.
 struct Task {
   ComponentRun* run = nullptr;
@@ -100,8 +103,13 @@ RunList solve_components(const std::vector<Component>& components, const RunCloc
     lower->run = run.get();
     lower->lower = std::make_unique<LowerSide>();
     lower->longest = lower_longest;
+    // The lower side of a small component usually closes it in its first
+    // step, before the upper side would find anything: it goes first. On a
+    // large one the greedy set comes first, as the answer to fall back on.
+    const bool lower_first = c.graph.size() <= LOWER_FIRST_LARGEST;
+    if (settings.parts.lower_side && lower_first) queue.waiting.push_back(std::move(lower));
     queue.waiting.push_back(std::move(upper));
-    if (settings.parts.lower_side) queue.waiting.push_back(std::move(lower));
+    if (settings.parts.lower_side && !lower_first) queue.waiting.push_back(std::move(lower));
     runs.push_back(std::move(run));
   }
   // More workers than tasks would only wait.

@@ -38,12 +38,9 @@ struct TaskQueue {
 // up to the longest slice, so that long solver calls are not cut too often.
 // On a shared thread, an upper side that found nothing lighter in its step
 // has its next one halved instead: the time goes to the lower side.
-// Until its opening walk goes stale, the upper side may take steps as long
-// as the lower side's.
 void step(Task& task, const EngineSettings& settings) {
-  const bool opening = task.upper && !task.upper->opened;
-  const SteadyClock::duration longest = opening ? std::max(task.longest, settings.longest_slice) : task.longest;
-  task.slice = std::min(task.slice == SteadyClock::duration{} ? settings.first_slice : 2 * task.slice, longest);
+  task.slice = std::min(task.slice == SteadyClock::duration{} ? settings.first_slice : 2 * task.slice,
+                        task.longest);
   SteadyClock::time_point end = std::min(SteadyClock::now() + task.slice, task.run->clock->deadline);
   if (task.lower) {
     lower_step(*task.run, *task.lower, end);
@@ -51,7 +48,7 @@ void step(Task& task, const EngineSettings& settings) {
   }
   std::int64_t before = task.run->upper.load();
   upper_step(*task.run, *task.upper, end);
-  if (!opening && task.longest < settings.unshared_slice && task.run->upper.load() == before)
+  if (task.longest < settings.unshared_slice && task.run->upper.load() == before)
     task.slice = std::max(task.slice / 4, settings.longest_slice / 16);
 }
 

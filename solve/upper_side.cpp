@@ -7,15 +7,6 @@ namespace {
 
 // Local search moves between looks at the clock.
 constexpr std::size_t MOVES_PER_LOOK = 16;
-// The opening walk ends after this many moves without a lighter set, per
-// vertex of the component and at most: small components are closed by
-// the lower side long before a walk would find anything.
-constexpr std::size_t OPENING_STALE_PER_VERTEX = 10;
-constexpr std::size_t OPENING_STALE_MOVES = 2000;
-
-bool opening_is_stale(const CompactGraph& g, const UpperSide& side) {
-  return side.walk.stale >= std::min(OPENING_STALE_MOVES, OPENING_STALE_PER_VERTEX * g.size());
-}
 
 void start(ComponentRun& run, UpperSide& side) {
   const CompactGraph& g = run.component->graph;
@@ -68,31 +59,20 @@ void linear_search_call(ComponentRun& run, UpperSide& side) {
   offer_model(run, std::move(deleted), valid, side.walk.scratch, side.walk.rng, ClosedBy::upper_side);
 }
 
-// Local search until `end`; the opening walk also ends when it goes stale.
-void walk(ComponentRun& run, UpperSide& side, SteadyClock::time_point end) {
-  const CompactGraph& g = run.component->graph;
-  while (!should_stop(run) && SteadyClock::now() < end && !(!side.opened && opening_is_stale(g, side)))
-    if (local_search_moves(g, side.walk, MOVES_PER_LOOK))
-      offer_solution(run, side.walk.best, side.walk.best_weight, ClosedBy::upper_side);
-}
-
 }  // namespace
 
 void upper_step(ComponentRun& run, UpperSide& side, SteadyClock::time_point slice_end) {
+  const CompactGraph& g = run.component->graph;
   side.slice_end = slice_end;
   if (!side.started) start(run, side);
   share_best(run, side);
-  if (!side.opened && run.parts.local_search) {
-    walk(run, side, slice_end);
-    side.opened = opening_is_stale(run.component->graph, side);
-    return;
-  }
-  side.opened = true;
   if (!run.parts.linear_search) side.no_solver = true;
   if (!side.solver && !side.no_solver) build_solver(run, side);
   // Without the solver the walk has the whole slice, with it the first half.
   SteadyClock::time_point now = SteadyClock::now();
   SteadyClock::time_point walk_end = side.solver ? now + (slice_end - now) / 2 : slice_end;
-  if (run.parts.local_search) walk(run, side, walk_end);
+  while (run.parts.local_search && !should_stop(run) && SteadyClock::now() < walk_end)
+    if (local_search_moves(g, side.walk, MOVES_PER_LOOK))
+      offer_solution(run, side.walk.best, side.walk.best_weight, ClosedBy::upper_side);
   if (side.solver && !should_stop(run)) linear_search_call(run, side);
 }

@@ -30,12 +30,9 @@ struct UpperSide {
   std::size_t totalizer_limit = 0;          // most totalizer clauses worth adding
   SteadyClock::time_point slice_end;        // the current step gives up here
   bool started = false;                     // the greedy set is made
-  bool opened = false;                      // the opening walk has gone stale
   bool no_solver = false;                   // the totalizer does not fit
 };
 
-// One step of the upper side of `run`, until `slice_end` at the latest.
-// The first steps walk alone, until the walk goes stale: a light set early
-// is what the lower side hardens against. From then on a step is local
-// search for the first part of the slice, then one solver call.
+// One step of the upper side of `run`, until `slice_end` at the latest:
+// local search for the first part of the slice, then one solver call.
 void upper_step(ComponentRun& run, UpperSide& side, SteadyClock::time_point slice_end);

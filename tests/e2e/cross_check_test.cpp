@@ -1,7 +1,7 @@
 // The printed answers of both solvers on seeded random graphs of varied
 // shape, held to an exhaustive search: twoclub, and twoclub-solve with one
-// thread, with four, and with the path clauses added only as models need
-// them, must print a valid deletion set of the smallest size. Every row
+// thread, with four, with the path clauses added only as models need
+// them, and with parts of its engine turned off, must print a valid deletion set of the smallest size. Every row
 // runs on the same graphs against the same optimum, so twoclub-solve's
 // size equals twoclub's on each of them. Under a time limit too short to
 // prove anything, twoclub-solve must still print a valid set and bounds
@@ -46,6 +46,11 @@ const Program kPrograms[] = {
     {"solve_one_thread", TWOCLUB_SOLVE_BINARY, "--quiet --threads 1", true},
     {"solve_four_threads", TWOCLUB_SOLVE_BINARY, "--quiet --threads 4", true},
     {"solve_lazy_clauses", TWOCLUB_SOLVE_BINARY, "--quiet --threads 1 --clause-limit 0", true},
+    // Each side closing alone, and the core-guided search without its refinements.
+    {"solve_lower_side_alone", TWOCLUB_SOLVE_BINARY, "--quiet --threads 1 --without local-search,linear-search", true},
+    {"solve_upper_side_alone", TWOCLUB_SOLVE_BINARY, "--quiet --threads 1 --without lower-side", true},
+    {"solve_plain_cores", TWOCLUB_SOLVE_BINARY,
+     "--quiet --threads 2 --without twins,seed,disjoint-cores,trim,minimize,harden,phases", true},
     {"solve_time_limit_0", TWOCLUB_SOLVE_BINARY, "--quiet --time-limit 0", false},
     {"solve_time_limit_1ms", TWOCLUB_SOLVE_BINARY, "--quiet --time-limit 0.001 --threads 2", false},
 };

@@ -132,6 +132,8 @@ const CliCase kCases[] = {
     {"json_without_file", "{solve} spider.txt --json", "", kUsageMessage, 2, nullptr, {}, "--json"},
     {"clause_limit_negative", "{solve} --clause-limit -5 spider.txt", "", kUsageMessage, 2, nullptr, {},
      "--clause-limit"},
+    {"without_an_unknown_part", "{solve} --without seed,wings spider.txt", "", kUsageMessage, 2, nullptr, {},
+     "wings"},
 };
 
 void PrintTo(const CliCase& c, std::ostream* os) { *os << c.name; }

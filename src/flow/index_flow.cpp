@@ -28,57 +28,72 @@ namespace {
 // The tail of arc a.
 int tail(const IndexFlow& F, int a) { return F.head[a ^ 1]; }
 
-// Breadth-first search from s over the arcs with capacity left, recording
-// each reached node's parent arc; t is reached but never expanded.
-void residual_tree(IndexFlow& F, int s, int t) {
-  F.parent.assign(F.nodes, -1);
-  F.queue.assign(1, s);
-  F.parent[s] = -2;  // reached, without an arc
-  for (std::size_t at = 0; at < F.queue.size(); ++at) {
-    int x = F.queue[at];
-    for (int a : F.out[x]) {
-      int y = F.head[a];
-      if (F.parent[y] != -1 || F.cap[a] == 0) continue;
-      F.parent[y] = a;
-      if (y != t) F.queue.push_back(y);
-    }
-  }
-}
-
-// Smallest capacity on the tree path from s to x and on the arc `last` out of x.
-std::int64_t tree_path_capacity(const IndexFlow& F, int s, int x, int last) {
-  std::int64_t bottleneck = F.cap[last];
-  for (; x != s && bottleneck > 0; x = tail(F, F.parent[x]))
-    bottleneck = std::min(bottleneck, F.cap[F.parent[x]]);
-  return bottleneck;
-}
-
 void send(IndexFlow& F, int a, std::int64_t f) {
   F.cap[a] -= f;
   F.cap[a ^ 1] += f;
   assert(F.cap[a] >= 0 && F.cap[a ^ 1] >= 0);
 }
 
+// Breadth-first levels from s over the arcs with capacity left; true when
+// t is reached. Nodes past t's level are of no use and stay unreached.
+bool levels(IndexFlow& F, int s, int t) {
+  F.level.assign(F.nodes, -1);
+  F.queue.assign(1, s);
+  F.level[s] = 0;
+  for (std::size_t at = 0; at < F.queue.size(); ++at) {
+    int x = F.queue[at];
+    if (F.level[t] >= 0 && F.level[x] >= F.level[t]) break;
+    for (int a : F.out[x]) {
+      int y = F.head[a];
+      if (F.level[y] != -1 || F.cap[a] == 0) continue;
+      F.level[y] = F.level[x] + 1;
+      F.queue.push_back(y);
+    }
+  }
+  return F.level[t] >= 0;
+}
+
+// True when arc a leads one level up and has capacity left.
+bool usable(const IndexFlow& F, int x, int a) {
+  return F.cap[a] > 0 && F.level[F.head[a]] == F.level[x] + 1;
+}
+
+// Pushes one path from s to t through the levels, as much as it carries,
+// and returns the amount; 0 when no such path is left. Each node's current
+// arc only moves forward, past arcs that lead nowhere.
+std::int64_t push_level_path(IndexFlow& F, int s, int t) {
+  std::vector<int>& path = F.queue;  // arcs from s, reused
+  path.clear();
+  int x = s;
+  while (x != t) {
+    std::size_t& at = F.current[x];
+    while (at < F.out[x].size() && !usable(F, x, F.out[x][at])) ++at;
+    if (at < F.out[x].size()) {
+      path.push_back(F.out[x][at]);
+      x = F.head[path.back()];
+      continue;
+    }
+    if (x == s) return 0;
+    F.level[x] = -1;  // a dead end: no path runs through x any more
+    x = tail(F, path.back());
+    path.pop_back();
+  }
+  std::int64_t bottleneck = F.cap[path[0]];
+  for (int a : path) bottleneck = std::min(bottleneck, F.cap[a]);
+  for (int a : path) send(F, a, bottleneck);
+  return bottleneck;
+}
+
 }  // namespace
 
 std::int64_t index_flow_up_to(IndexFlow& F, int s, int t, std::int64_t limit) {
   std::int64_t total = 0;
-  while (true) {
-    residual_tree(F, s, t);
-    if (F.parent[t] == -1) return total;
-    // Every arc into t from a reached node ends a tree path; push what each
-    // still carries once the paths before it took their share.
-    // (An arc leaving t pairs with a residual arc into t, so it counts too.)
-    for (int paired : F.out[t]) {
-      int last = paired ^ 1;
-      int x = tail(F, last);
-      if (F.parent[x] == -1 || x == t) continue;
-      std::int64_t bottleneck = tree_path_capacity(F, s, x, last);
-      if (bottleneck == 0) continue;
-      send(F, last, bottleneck);
-      for (; x != s; x = tail(F, F.parent[x])) send(F, F.parent[x], bottleneck);
-      total += bottleneck;
+  while (levels(F, s, t)) {
+    F.current.assign(F.nodes, 0);
+    while (std::int64_t pushed = push_level_path(F, s, t)) {
+      total += pushed;
       if (total > limit) return total;
     }
   }
+  return total;
 }

@@ -3,6 +3,7 @@
 // rebuilt network allocates nothing once the arrays have grown.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -13,8 +14,9 @@ struct IndexFlow {
   std::vector<std::vector<int>> out;  // arcs leaving each node, in creation order
   std::vector<int> head;            // head of each arc
   std::vector<std::int64_t> cap;    // residual capacity of each arc
-  std::vector<int> parent;          // scratch of the search: arc that reached a node, or -1
-  std::vector<int> queue;           // scratch of the search
+  std::vector<int> level;           // scratch: breadth-first level of each node, -1 unreached
+  std::vector<std::size_t> current;  // scratch: next arc to try in each node's out list
+  std::vector<int> queue;           // scratch: the search queue, then the arcs of a path
 };
 
 // Empties the network and gives it `nodes` nodes without arcs.
@@ -26,6 +28,6 @@ int index_flow_add_arc(IndexFlow& F, int a, int b, std::int64_t cap);
 
 // The value of a maximum flow from s to t, or the first value above `limit`
 // that the flow reaches, whichever comes first; the arcs keep the flow.
-// Each breadth-first search runs to the end and then augments along every
-// tree path into t that still has capacity.
+// Each breadth-first search sorts the nodes into levels, and paths through
+// the levels are pushed until none is left (Dinic's method).
 std::int64_t index_flow_up_to(IndexFlow& F, int s, int t, std::int64_t limit);

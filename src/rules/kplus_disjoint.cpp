@@ -55,13 +55,16 @@ bool reached(const LayerMarks& M, const Vertex* x) {
   return x->id < M.stamp.size() && M.stamp[x->id] == M.current;
 }
 
+// Makes room for the entry of vertex id `id`.
+[[gnu::noinline]] void grow(LayerMarks& M, std::uint64_t id) {
+  std::size_t size = std::max<std::size_t>(id + 1, 2 * M.stamp.size());
+  M.stamp.resize(size, 0);
+  M.layer.resize(size, 0);
+  M.node.resize(size, 0);
+}
+
 void reach(LayerMarks& M, const Vertex* x, int layer) {
-  if (x->id >= M.stamp.size()) {
-    std::size_t size = std::max<std::size_t>(x->id + 1, 2 * M.stamp.size());
-    M.stamp.resize(size, 0);
-    M.layer.resize(size, 0);
-    M.node.resize(size, 0);
-  }
+  if (x->id >= M.stamp.size()) grow(M, x->id);
   M.stamp[x->id] = M.current;
   M.layer[x->id] = static_cast<std::int8_t>(layer);
 }
@@ -108,70 +111,88 @@ bool heavy_layers(Graph& G, long long k, Vertex* v, LayerMarks& M, Layers& layer
   return true;
 }
 
-// The layered network: s (node 0) feeds one node per N1 vertex, each N2
-// vertex is an entry and an exit node joined by its own arc, one node per
-// N3 vertex drains to t (node 1). Arcs between layers follow the graph
-// edges and carry the capacity of their head's vertex. Records in `onward`
-// by node what the arcs leaving each N1 node and each N2 exit node carry.
-void build_network(Graph& G, LayerMarks& M, const Layers& layers, IndexFlow& F,
-                   std::vector<long long>& onward) {
-  int nodes = 2 + static_cast<int>(layers.N1.size() + 2 * layers.N2.size() + layers.N3.size());
-  index_flow_reset(F, nodes);
-  onward.assign(nodes, 0);
+// What each vertex of N1 and N2 passes on along its edges to the next layer:
+// for a vertex of N1 the capacities of its N2 neighbours, for one of N2 those
+// of its N3 neighbours. Each layer vertex's slot in `M.node` holds its
+// position in its layer meanwhile.
+struct Passed {
+  std::vector<long long> N1;
+  std::vector<long long> N2;
+};
+
+void sum_passed(Graph& G, LayerMarks& M, const Layers& layers, Passed& passed) {
+  for (std::size_t i = 0; i < layers.N1.size(); ++i) M.node[layers.N1[i]->id] = static_cast<int>(i);
+  passed.N1.assign(layers.N1.size(), 0);
+  passed.N2.assign(layers.N2.size(), 0);
+  for (std::size_t j = 0; j < layers.N2.size(); ++j) {
+    Vertex* u = layers.N2[j];
+    for (auto& [x, e] : u->edges) {
+      int layer = layer_of(M, x);
+      if (layer == 1)
+        passed.N1[M.node[x->id]] += capacity(G, u);
+      else if (layer == 3)
+        passed.N2[j] += capacity(G, x);
+    }
+  }
+}
+
+// What the flow through the vertices of a layer can be at most: for each,
+// its capacity, or what it passes on when that is less.
+long long onward_weight(Graph& G, const std::vector<Vertex*>& layer,
+                        const std::vector<long long>& passed) {
+  long long sum = 0;
+  for (std::size_t i = 0; i < layer.size(); ++i) sum += min(passed[i], capacity(G, layer[i]));
+  return sum;
+}
+
+// The layered network: s (node 0) feeds one node per N1 vertex, one node per
+// N3 vertex drains to t (node 1), and each N2 vertex with an N3 neighbour is
+// an entry and an exit node joined by its own arc (one without passes no
+// flow and is left out). Arcs between layers follow the graph edges and
+// carry the capacity of their head's vertex.
+void build_network(Graph& G, LayerMarks& M, const Layers& layers, const Passed& passed,
+                   IndexFlow& F) {
+  std::size_t useful = 0;
+  for (long long p : passed.N2) useful += p > 0;
+  index_flow_reset(F, static_cast<int>(2 + layers.N1.size() + layers.N3.size() + 2 * useful));
   int next = 2;
   for (Vertex* u : layers.N1) {
     M.node[u->id] = next;
     index_flow_add_arc(F, 0, next++, capacity(G, u));
   }
-  for (Vertex* u : layers.N2) {
-    M.node[u->id] = next;
-    index_flow_add_arc(F, next, next + 1, capacity(G, u));
-    next += 2;
-  }
   for (Vertex* u : layers.N3) {
     M.node[u->id] = next;
     index_flow_add_arc(F, next++, 1, capacity(G, u));
   }
-  // The arcs into and out of N2 come from one walk over the N2 lists; the
-  // order of the arcs does not change the value of the flow.
-  for (Vertex* u : layers.N2) {
-    int entry = M.node[u->id];
+  for (std::size_t j = 0; j < layers.N2.size(); ++j) {
+    if (passed.N2[j] == 0) continue;
+    Vertex* u = layers.N2[j];
+    int entry = next;
+    next += 2;
+    index_flow_add_arc(F, entry, entry + 1, capacity(G, u));
     for (auto& [x, e] : u->edges) {
       int layer = layer_of(M, x);
-      if (layer == 1) {
+      if (layer == 1)
         index_flow_add_arc(F, M.node[x->id], entry, capacity(G, u));
-        onward[M.node[x->id]] += capacity(G, u);
-      } else if (layer == 3) {
+      else if (layer == 3)
         index_flow_add_arc(F, entry + 1, M.node[x->id], capacity(G, x));
-        onward[entry + 1] += capacity(G, x);
-      }
     }
   }
 }
 
-// What the flow through the vertices of an N1 or N2 layer can be at most:
-// for each, its capacity, or what the arcs leaving its (exit) node carry
-// when that is less.
-long long onward_weight(Graph& G, LayerMarks& M, const std::vector<long long>& onward,
-                        const std::vector<Vertex*>& layer, int exit_offset) {
-  long long sum = 0;
-  for (Vertex* u : layer) sum += min(onward[M.node[u->id] + exit_offset], capacity(G, u));
-  return sum;
-}
-
 // True when the maximum flow from v's layers exceeds k. The flow cannot
 // exceed what the vertices of N1 or N2 can pass on to the next layer, so
-// when either is no more than k the answer is known without computing it;
+// when either is no more than k the answer is known without a network;
 // otherwise the flow is computed only until it passes k.
 bool flow_exceeds(Graph& G, LayerMarks& M, const Layers& layers, const long long weight[3],
                   long long k) {
-  static IndexFlow F;      // kept between calls with its storage
-  static std::vector<long long> onward;  // likewise: what each node passes on
+  static Passed passed;  // kept between calls with its storage
+  static IndexFlow F;    // likewise
   const long long N1_weight = weight[0], N2_weight = weight[1], N3_weight = weight[2];
-  build_network(G, M, layers, F, onward);
-  if (onward_weight(G, M, onward, layers.N2, 1) <= k ||
-      onward_weight(G, M, onward, layers.N1, 0) <= k)
+  sum_passed(G, M, layers, passed);
+  if (onward_weight(G, layers.N2, passed.N2) <= k || onward_weight(G, layers.N1, passed.N1) <= k)
     return false;
+  build_network(G, M, layers, passed, F);
   long long flow = index_flow_up_to(F, 0, 1, k);
   assert(flow <= min(N1_weight, min(N2_weight, N3_weight)));
   return flow > k;

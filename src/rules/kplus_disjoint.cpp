@@ -17,9 +17,12 @@
 
 #include "flow/index_flow.hpp"
 #include "graph/traversal.hpp"
+#include "rules/layer_bits.hpp"
 #include "undo/constraints.hpp"
 
 using std::min;
+
+std::size_t KPLUS_BIT_LAYERS_LIMIT = 512;
 
 namespace {
 
@@ -89,6 +92,13 @@ void collect_layer(LayerMarks& M, const std::vector<Vertex*>& from, std::vector<
         reach(M, y, layer);
         to.push_back(y);
       }
+}
+
+// Marks the layer vertices with their layers.
+void stamp_layers(LayerMarks& M, const Layers& layers) {
+  const std::vector<Vertex*>* layer[3] = {&layers.N1, &layers.N2, &layers.N3};
+  for (int i = 0; i < 3; ++i)
+    for (Vertex* x : *layer[i]) reach(M, x, i + 1);
 }
 
 // Collects the three layers around v, each only when the one before weighs
@@ -184,18 +194,65 @@ void build_network(Graph& G, LayerMarks& M, const Layers& layers, const Passed& 
 // exceed what the vertices of N1 or N2 can pass on to the next layer, so
 // when either is no more than k the answer is known without a network;
 // otherwise the flow is computed only until it passes k.
-bool flow_exceeds(Graph& G, LayerMarks& M, const Layers& layers, const long long weight[3],
-                  long long k) {
+bool flow_exceeds(Graph& G, LayerMarks& M, const Layers& layers, const LayerBits* bits,
+                  const long long weight[3], long long k) {
   static Passed passed;  // kept between calls with its storage
   static IndexFlow F;    // likewise
   const long long N1_weight = weight[0], N2_weight = weight[1], N3_weight = weight[2];
-  sum_passed(G, M, layers, passed);
+  if (bits != nullptr) {
+    layer_bits_passed(*bits, 0, passed.N1);
+    layer_bits_passed(*bits, 1, passed.N2);
+  } else {
+    sum_passed(G, M, layers, passed);
+  }
   if (onward_weight(G, layers.N2, passed.N2) <= k || onward_weight(G, layers.N1, passed.N1) <= k)
     return false;
+  if (bits != nullptr) stamp_layers(M, layers);
   build_network(G, M, layers, passed, F);
   long long flow = index_flow_up_to(F, 0, 1, k);
   assert(flow <= min(N1_weight, min(N2_weight, N3_weight)));
   return flow > k;
+}
+
+// The layers of heavy_layers, collected on bit rows; in each layer the
+// vertices come in order of position in G.V, which does not change the flow.
+// The marks are left to stamp_layers.
+bool heavy_layers_from_bits(Graph& G, long long k, Vertex* v, LayerBits& B, Layers& layers,
+                            long long weight[3]) {
+  if (!layer_bits_heavy(B, v->iterV, k, weight)) return false;
+  std::vector<Vertex*>* layer[3] = {&layers.N1, &layers.N2, &layers.N3};
+  for (int i = 0; i < 3; ++i) {
+    layer[i]->clear();
+    layer_bits_vertices(G, B, i, *layer[i]);
+  }
+  return true;
+}
+
+// The bit rows of G with the capacities as weights, when G is small enough
+// for them to pay; null otherwise. Valid until G changes.
+LayerBits* bits_for(Graph& G) {
+  static LayerBits bits;  // kept between calls with its storage
+  if (G.V.size() > KPLUS_BIT_LAYERS_LIMIT) return nullptr;
+  bits.weight.clear();
+  for (Vertex* x : G.V) bits.weight.push_back(capacity(G, x));
+  layer_bits_prepare(G, bits);
+  return &bits;
+}
+
+// The rule for v, with the layers taken from `bits` when given.
+bool kplus_single(Graph& G, long long& k, Vertex* v, LayerBits* bits) {
+  if (k <= 0) return false;
+  assert(!v->marked);
+  if (v->deg == 0) return false;  // no layers at all
+  static LayerMarks marks;  // kept between calls; stale entries need no clearing
+  static Layers layers;     // kept between calls with their storage
+  begin_call(marks);
+  long long weight[3] = {0, 0, 0};
+  bool heavy = bits != nullptr ? heavy_layers_from_bits(G, k, v, *bits, layers, weight)
+                               : heavy_layers(G, k, v, marks, layers, weight);
+  if (!heavy || !flow_exceeds(G, marks, layers, bits, weight, k)) return false;
+  add_to_vds(G, k, v);
+  return true;
 }
 
 }  // namespace
@@ -206,25 +263,21 @@ void find_neighbourhood_helper(std::vector<Vertex*>& from, std::vector<Vertex*>&
 
 bool tc_kplus_disjoint_single(Graph& G, long long& k, Vertex* v) {
   if (k <= 0) return false;
-  assert(!v->marked);
-  static LayerMarks marks;  // kept between calls; stale entries need no clearing
-  static Layers layers;     // kept between calls with their storage
-  begin_call(marks);
-  long long weight[3] = {0, 0, 0};
-  if (!heavy_layers(G, k, v, marks, layers, weight)) return false;
-  if (!flow_exceeds(G, marks, layers, weight, k)) return false;
-  add_to_vds(G, k, v);
-  return true;
+  return kplus_single(G, k, v, bits_for(G));
 }
 
 bool tc_kplus_disjoint(Graph& G, long long& k) {
   static std::vector<Vertex*> order;  // kept with its storage
   order.assign(G.V.begin(), G.V.end());
   bool result = false;
+  LayerBits* bits = k > 0 ? bits_for(G) : nullptr;
   for (Vertex* v : order) {
     if (k <= 0) break;
     if (v->deg == 0) continue;
-    if (tc_kplus_disjoint_single(G, k, v)) result = true;
+    if (kplus_single(G, k, v, bits)) {
+      result = true;
+      bits = bits_for(G);  // G has changed
+    }
   }
   return result;
 }

@@ -319,6 +319,31 @@ TEST(KplusPass, KeepsGoingWhileBudgetLasts) {
   expect_scratch_clean(T);
 }
 
+// The pass deletes what one call of the rule after another, each on the
+// graph as the calls before left it, deletes: random graphs with several
+// deletions in one pass, in the same order and with the same budget left.
+TEST(KplusPass, MatchesOneCallAfterAnotherOnTheChangingGraph) {
+  std::mt19937 rng(20261228);
+  int deleting_passes = 0;
+  for (std::uint32_t seed = 0; seed < 200; ++seed) {
+    SmallGraph g = random_small_graph(seed, 8 + static_cast<int>(seed % 10), static_cast<int>(seed % 5));
+    long long k0 = 1 + static_cast<long long>(rng() % 3);
+    TestGraph pass(g.edge_list());
+    TestGraph calls(g.edge_list());
+    long long k = k0;
+    tc_kplus_disjoint(pass.G, k);
+    long long k_calls = k0;
+    for (Vertex* v : std::vector<Vertex*>(calls.G.V)) {
+      if (k_calls <= 0) break;
+      if (v->deg > 0) tc_kplus_disjoint_single(calls.G, k_calls, v);
+    }
+    EXPECT_EQ(TestGraph::names(pass.G.VDS.S), TestGraph::names(calls.G.VDS.S)) << "seed " << seed;
+    EXPECT_EQ(k, k_calls) << "seed " << seed;
+    deleting_passes += pass.G.VDS.S.size() > 1;
+  }
+  EXPECT_GT(deleting_passes, 10);  // the fixtures do exercise passes with several deletions
+}
+
 // ---------------------------------------------------------------------------
 // Against an exhaustive search.
 
@@ -363,11 +388,29 @@ long long min_layer_cut(const SmallGraph& g, int v, const std::vector<long long>
   return best;
 }
 
+// Sets the bit-row limit of the rule for the life of the object.
+struct BitLayersLimit {
+  explicit BitLayersLimit(std::size_t limit) : saved(KPLUS_BIT_LAYERS_LIMIT) {
+    KPLUS_BIT_LAYERS_LIMIT = limit;
+  }
+  ~BitLayersLimit() { KPLUS_BIT_LAYERS_LIMIT = saved; }
+  std::size_t saved;
+};
+
 // Every vertex of random small graphs with random weights, some vertices
 // permanent, under budgets 1 to 5: v goes exactly when the cheapest cut of
-// its distance-3 paths costs more than the budget. Many graphs in a row
-// also show that nothing of one call carries over into the next.
-TEST(KplusSingle, DeletesExactlyWhenTheCheapestCutExceedsTheBudget) {
+// its distance-3 paths costs more than the budget; with the layers taken
+// from bit rows and from the edges lists. Many graphs in a row also show
+// that nothing of one call carries over into the next.
+class KplusAgainstCuts : public ::testing::TestWithParam<std::size_t> {};
+
+INSTANTIATE_TEST_SUITE_P(BitLayersLimit, KplusAgainstCuts, ::testing::Values(0, 512),
+                         [](const auto& info) {
+                           return info.param == 0 ? std::string("edge_walk") : std::string("bit_rows");
+                         });
+
+TEST_P(KplusAgainstCuts, DeletesExactlyWhenTheCheapestCutExceedsTheBudget) {
+  BitLayersLimit limit(GetParam());
   std::mt19937 rng(20261225);
   for (std::uint32_t seed = 0; seed < 150; ++seed) {
     SmallGraph g = random_small_graph(seed, 5 + static_cast<int>(seed % 6), static_cast<int>(seed % 5));

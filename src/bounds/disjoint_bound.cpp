@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdlib>
 
+#include "graph/compact_graph.hpp"
 #include "graph/traversal.hpp"
 #include "search/path_search.hpp"
 
@@ -15,25 +16,73 @@ static bool vertex_compare(Vertex* x, Vertex* y) { return x->deg < y->deg; }
 
 // ---------------------------------------------------------------------------
 
-// Expands b at level i: marks its unreached neighbours for the next level
-// and lets b take over a vertex of the next level on a degree sum that is
-// not larger (a later vertex wins a tie).
-static void expand(Vertex* a, Vertex* b, int i, LevelLists& lists) {
-  for (auto& [c, e] : b->edges) {
+namespace {
+
+constexpr std::uint32_t NONE = static_cast<std::uint32_t>(-1);
+
+// The packing over the positions of G.V: the graph as arrays and the
+// scratch of the searches, kept between calls with its storage. A position
+// counts as reached only while its stamp is the current search's, so
+// nothing is cleared after a search.
+struct Packing {
+  CompactGraph C;
+  std::vector<std::int64_t> residual;
+  std::vector<std::uint64_t> deg;
+  std::vector<std::uint32_t> stamp;
+  std::uint32_t current = 0;
+  std::vector<std::int32_t> dist;
+  std::vector<std::uint32_t> parent;  // the position that took it over last
+  std::vector<std::uint64_t> score;   // degree sum from the start
+  std::vector<std::uint32_t> level;   // the level being expanded; level 3 at the end
+  std::vector<std::uint32_t> next;    // the level being collected
+};
+
+// Sets up the arrays for G, the residuals taken from the vertices.
+void prepare(const Graph& G, Packing& P) {
+  build_compact(G, P.C);
+  std::size_t n = G.V.size();
+  P.residual.resize(n);
+  P.deg.resize(n);
+  for (std::size_t x = 0; x < n; ++x) {
+    P.residual[x] = G.V[x]->residual;
+    P.deg[x] = G.V[x]->deg;
+  }
+  if (P.stamp.size() < n) P.stamp.resize(n, 0);
+  P.dist.resize(n);
+  P.parent.resize(n);
+  P.score.resize(n);
+}
+
+// Writes the residuals back into the vertices.
+void write_back(Graph& G, const Packing& P) {
+  for (std::size_t x = 0; x < G.V.size(); ++x) G.V[x]->residual = P.residual[x];
+}
+
+void begin_search(Packing& P) {
+  if (++P.current != 0) return;
+  std::fill(P.stamp.begin(), P.stamp.end(), 0);
+  P.current = 1;
+}
+
+// Expands b at level i: reaches its unreached neighbours for the next level
+// and lets b take over a position of the next level on a degree sum that is
+// not larger (a later position wins a tie).
+void expand(Packing& P, std::uint32_t a, std::uint32_t b, int i) {
+  for (std::uint32_t at = P.C.first[b]; at < P.C.first[b + 1]; ++at) {
+    std::uint32_t c = P.C.adj[at];
     if (c == a) continue;
-    if (i == 2 && c->residual == 0) continue;
-    if (!c->marked) {
-      c->marked = true;
-      c->tmp = b;
-      c->dist = i + 1;
-      lists.touched.push_back(c);
-      lists.next.push_back(c);
+    if (i == 2 && P.residual[c] == 0) continue;
+    if (P.stamp[c] != P.current) {
+      P.stamp[c] = P.current;
+      P.parent[c] = b;
+      P.dist[c] = i + 1;
+      P.next.push_back(c);
     } else {
-      assert(b->dist >= c->tmp->dist);
-      Vertex* p = c->tmp;
-      if (b->dist == p->dist && b->path_score <= p->path_score) {
-        c->tmp = b;
-        c->dist = i + 1;
+      std::uint32_t p = P.parent[c];
+      assert(P.dist[b] >= P.dist[p]);
+      if (P.dist[b] == P.dist[p] && P.score[b] <= P.score[p]) {
+        P.parent[c] = b;
+        P.dist[c] = i + 1;
       }
     }
   }
@@ -41,14 +90,14 @@ static void expand(Vertex* a, Vertex* b, int i, LevelLists& lists) {
 
 // The candidate at distance 3 whose path has the smallest degree sum; the
 // first on equal sums.
-static Vertex* lightest_candidate(Vertex* a, const std::vector<Vertex*>& candidates) {
-  Vertex* chosen = nullptr;
+std::uint32_t lightest_candidate(const Packing& P, std::uint32_t a) {
+  std::uint32_t chosen = NONE;
   std::uint64_t best = 0;
-  for (Vertex* v : candidates) {
-    Vertex* u = v->tmp;
-    Vertex* t = u->tmp;
-    std::uint64_t score = v->deg + u->deg + t->deg + a->deg;
-    if (chosen == nullptr || score < best) {
+  for (std::uint32_t v : P.level) {
+    std::uint32_t u = P.parent[v];
+    std::uint32_t t = P.parent[u];
+    std::uint64_t score = P.deg[v] + P.deg[u] + P.deg[t] + P.deg[a];
+    if (chosen == NONE || score < best) {
       chosen = v;
       best = score;
     }
@@ -56,49 +105,50 @@ static Vertex* lightest_candidate(Vertex* a, const std::vector<Vertex*>& candida
   return chosen;
 }
 
-// One packing step from a (see disjoint_bound_find_p4). The vertices it
-// marked are left in lists.touched for the caller to clear.
-static bool pack_from(Vertex* a, long long& lb, LevelLists& lists) {
-  lists.touched.clear();
-  if (a->residual == 0) return false;
-  lists.current.clear();
-  lists.next.clear();
-  a->marked = true;
-  a->tmp = nullptr;
-  a->dist = 0;
-  lists.touched.push_back(a);
-  lists.current.push_back(a);
+// One packing step from a (see disjoint_bound_find_p4).
+bool pack_from(Packing& P, std::uint32_t a, long long& lb) {
+  if (P.residual[a] == 0) return false;
+  begin_search(P);
+  P.stamp[a] = P.current;
+  P.parent[a] = NONE;
+  P.dist[a] = 0;
+  P.level.assign(1, a);
+  P.next.clear();
   for (int i = 0; i < 3; ++i) {
-    for (Vertex* b : lists.current) {
-      b->path_score = b->deg + (i == 0 ? 0 : b->tmp->path_score);
-      if (i == 2 && !(b->residual > 0 && b->tmp->residual > 0)) continue;
-      expand(a, b, i, lists);
+    for (std::uint32_t b : P.level) {
+      P.score[b] = P.deg[b] + (i == 0 ? 0 : P.score[P.parent[b]]);
+      if (i == 2 && !(P.residual[b] > 0 && P.residual[P.parent[b]] > 0)) continue;
+      expand(P, a, b, i);
     }
-    lists.current.swap(lists.next);
-    lists.next.clear();
+    P.level.swap(P.next);
+    P.next.clear();
   }
 
-  if (lists.current.empty()) return false;
-  Vertex* path[4];
-  path_along_tmp(a, lightest_candidate(a, lists.current), path);
-  auto [s, t, u, v] = path;
-  assert(v->dist == 3);
-  assert(u->dist == 2);
-  assert(t->dist == 1);
-  assert(s->dist == 0);
-  std::int64_t m = std::min(std::min(a->residual, t->residual), std::min(u->residual, v->residual));
-  a->residual -= m;
-  t->residual -= m;
-  u->residual -= m;
-  v->residual -= m;
+  if (P.level.empty()) return false;
+  std::uint32_t v = lightest_candidate(P, a);
+  std::uint32_t u = P.parent[v];
+  std::uint32_t t = P.parent[u];
+  assert(P.dist[v] == 3);
+  assert(P.dist[u] == 2);
+  assert(P.dist[t] == 1);
+  assert(P.parent[t] == a);
+  std::int64_t m = std::min(std::min(P.residual[a], P.residual[t]), std::min(P.residual[u], P.residual[v]));
+  P.residual[a] -= m;
+  P.residual[t] -= m;
+  P.residual[u] -= m;
+  P.residual[v] -= m;
   lb += m;
   return true;
 }
 
+}  // namespace
+
 bool disjoint_bound_find_p4(Graph& G, Vertex* a, long long& lb) {
-  static LevelLists lists;
-  bool result = pack_from(a, lb, lists);
-  clear_touched(lists.touched);
+  static Packing P;
+  if (a->deg == 0) return false;  // no path from a
+  prepare(G, P);
+  bool result = pack_from(P, static_cast<std::uint32_t>(a->iterV), lb);
+  write_back(G, P);
   assert_none_marked(G);
   return result;
 }
@@ -108,13 +158,14 @@ long long disjoint_bound(Graph& G) {
   order.assign(G.V.begin(), G.V.end());
   std::sort(order.begin(), order.end(), vertex_compare);
   for (Vertex* x : G.V) x->residual = path_weight(x);
-  static LevelLists lists;
+  static Packing P;
+  prepare(G, P);
   long long lb = 0;
-  for (Vertex* a : order) {
-    while (pack_from(a, lb, lists)) clear_touched(lists.touched);
-    clear_touched(lists.touched);
-  }
-  // Every step cleared what it marked, so one check at the end covers all.
+  for (Vertex* a : order)
+    while (pack_from(P, static_cast<std::uint32_t>(a->iterV), lb)) {
+    }
+  write_back(G, P);
+  // The searches leave the vertex records alone: no vertex may be marked.
   assert_none_marked(G);
   return lb;
 }

@@ -24,17 +24,23 @@ constexpr std::uint32_t NONE = static_cast<std::uint32_t>(-1);
 // scratch of the searches, kept between calls with its storage. A position
 // counts as reached only while its stamp is the current search's, so
 // nothing is cleared after a search.
+//
+// Levels 1 and 2 of a search, with their parents, do not depend on the
+// residuals (only the step to level 3 looks at them), so the repeated steps
+// from one start search them once; level 3 has a stamp of its own.
 struct Packing {
   CompactGraph C;
   std::vector<std::int64_t> residual;
   std::vector<std::uint64_t> deg;
-  std::vector<std::uint32_t> stamp;
+  std::vector<std::uint32_t> stamp;   // reached at level 0, 1 or 2
   std::uint32_t current = 0;
+  std::vector<std::uint32_t> stamp3;  // reached at level 3
+  std::uint32_t current3 = 0;
   std::vector<std::int32_t> dist;
   std::vector<std::uint32_t> parent;  // the position that took it over last
   std::vector<std::uint64_t> score;   // degree sum from the start
-  std::vector<std::uint32_t> level;   // the level being expanded; level 3 at the end
-  std::vector<std::uint32_t> next;    // the level being collected
+  std::vector<std::uint32_t> level;   // level 2 once searched
+  std::vector<std::uint32_t> next;    // the level being collected; level 3 at the end
 };
 
 // Sets up the arrays for G, the residuals taken from the vertices.
@@ -47,7 +53,10 @@ void prepare(const Graph& G, Packing& P) {
     P.residual[x] = G.V[x]->residual;
     P.deg[x] = G.V[x]->deg;
   }
-  if (P.stamp.size() < n) P.stamp.resize(n, 0);
+  if (P.stamp.size() < n) {
+    P.stamp.resize(n, 0);
+    P.stamp3.resize(n, 0);
+  }
   P.dist.resize(n);
   P.parent.resize(n);
   P.score.resize(n);
@@ -58,34 +67,85 @@ void write_back(Graph& G, const Packing& P) {
   for (std::size_t x = 0; x < G.V.size(); ++x) G.V[x]->residual = P.residual[x];
 }
 
-void begin_search(Packing& P) {
-  if (++P.current != 0) return;
-  std::fill(P.stamp.begin(), P.stamp.end(), 0);
-  P.current = 1;
+// A new stamp value; every position becomes unreached.
+void next_stamp(std::vector<std::uint32_t>& stamp, std::uint32_t& current) {
+  if (++current != 0) return;
+  std::fill(stamp.begin(), stamp.end(), 0);
+  current = 1;
 }
 
-// Expands b at level i: reaches its unreached neighbours for the next level
-// and lets b take over a position of the next level on a degree sum that is
-// not larger (a later position wins a tie).
+// c, reached again from b one level up: b takes it over on a degree sum
+// that is not larger (a later position wins a tie).
+inline void take_over(Packing& P, std::uint32_t b, std::uint32_t c, int i) {
+  std::uint32_t p = P.parent[c];
+  assert(P.dist[b] >= P.dist[p]);
+  if (P.dist[b] == P.dist[p] && P.score[b] <= P.score[p]) {
+    P.parent[c] = b;
+    P.dist[c] = i + 1;
+  }
+}
+
+// Expands b at level 0 or 1: reaches its unreached neighbours for the next
+// level, and takes over the ones reached already.
 void expand(Packing& P, std::uint32_t a, std::uint32_t b, int i) {
   for (std::uint32_t at = P.C.first[b]; at < P.C.first[b + 1]; ++at) {
     std::uint32_t c = P.C.adj[at];
     if (c == a) continue;
-    if (i == 2 && P.residual[c] == 0) continue;
     if (P.stamp[c] != P.current) {
       P.stamp[c] = P.current;
       P.parent[c] = b;
       P.dist[c] = i + 1;
       P.next.push_back(c);
     } else {
-      std::uint32_t p = P.parent[c];
-      assert(P.dist[b] >= P.dist[p]);
-      if (P.dist[b] == P.dist[p] && P.score[b] <= P.score[p]) {
-        P.parent[c] = b;
-        P.dist[c] = i + 1;
-      }
+      take_over(P, b, c, i);
     }
   }
+}
+
+// Expands b at level 2 under the residuals: as expand, over the
+// neighbours with residual left only.
+void expand_to_3(Packing& P, std::uint32_t a, std::uint32_t b) {
+  for (std::uint32_t at = P.C.first[b]; at < P.C.first[b + 1]; ++at) {
+    std::uint32_t c = P.C.adj[at];
+    if (c == a) continue;
+    if (P.residual[c] == 0) continue;
+    if (P.stamp[c] != P.current && P.stamp3[c] != P.current3) {
+      P.stamp3[c] = P.current3;
+      P.parent[c] = b;
+      P.dist[c] = 3;
+      P.next.push_back(c);
+    } else {
+      take_over(P, b, c, 2);
+    }
+  }
+}
+
+// Levels 0 to 2 of the search from a, with the degree sums of level 2.
+void search_to_level_2(Packing& P, std::uint32_t a) {
+  next_stamp(P.stamp, P.current);
+  P.stamp[a] = P.current;
+  P.parent[a] = NONE;
+  P.dist[a] = 0;
+  P.level.assign(1, a);
+  for (int i = 0; i < 2; ++i) {
+    P.next.clear();
+    for (std::uint32_t b : P.level) {
+      P.score[b] = P.deg[b] + (i == 0 ? 0 : P.score[P.parent[b]]);
+      expand(P, a, b, i);
+    }
+    P.level.swap(P.next);
+  }
+  for (std::uint32_t b : P.level) P.score[b] = P.deg[b] + P.score[P.parent[b]];
+}
+
+// Level 3 of the search from a under the current residuals, into P.next:
+// only a level-2 vertex with residual left whose parent has residual left
+// is expanded.
+void search_level_3(Packing& P, std::uint32_t a) {
+  next_stamp(P.stamp3, P.current3);
+  P.next.clear();
+  for (std::uint32_t b : P.level)
+    if (P.residual[b] > 0 && P.residual[P.parent[b]] > 0) expand_to_3(P, a, b);
 }
 
 // The candidate at distance 3 whose path has the smallest degree sum; the
@@ -93,7 +153,7 @@ void expand(Packing& P, std::uint32_t a, std::uint32_t b, int i) {
 std::uint32_t lightest_candidate(const Packing& P, std::uint32_t a) {
   std::uint32_t chosen = NONE;
   std::uint64_t best = 0;
-  for (std::uint32_t v : P.level) {
+  for (std::uint32_t v : P.next) {
     std::uint32_t u = P.parent[v];
     std::uint32_t t = P.parent[u];
     std::uint64_t score = P.deg[v] + P.deg[u] + P.deg[t] + P.deg[a];
@@ -105,26 +165,14 @@ std::uint32_t lightest_candidate(const Packing& P, std::uint32_t a) {
   return chosen;
 }
 
-// One packing step from a (see disjoint_bound_find_p4).
-bool pack_from(Packing& P, std::uint32_t a, long long& lb) {
+// One packing step from a (see disjoint_bound_find_p4). `fresh` is false
+// when the step before was a successful one from the same a, whose levels 1
+// and 2 still hold.
+bool pack_from(Packing& P, std::uint32_t a, long long& lb, bool fresh) {
   if (P.residual[a] == 0) return false;
-  begin_search(P);
-  P.stamp[a] = P.current;
-  P.parent[a] = NONE;
-  P.dist[a] = 0;
-  P.level.assign(1, a);
-  P.next.clear();
-  for (int i = 0; i < 3; ++i) {
-    for (std::uint32_t b : P.level) {
-      P.score[b] = P.deg[b] + (i == 0 ? 0 : P.score[P.parent[b]]);
-      if (i == 2 && !(P.residual[b] > 0 && P.residual[P.parent[b]] > 0)) continue;
-      expand(P, a, b, i);
-    }
-    P.level.swap(P.next);
-    P.next.clear();
-  }
-
-  if (P.level.empty()) return false;
+  if (fresh) search_to_level_2(P, a);
+  search_level_3(P, a);
+  if (P.next.empty()) return false;
   std::uint32_t v = lightest_candidate(P, a);
   std::uint32_t u = P.parent[v];
   std::uint32_t t = P.parent[u];
@@ -147,7 +195,7 @@ bool disjoint_bound_find_p4(Graph& G, Vertex* a, long long& lb) {
   static Packing P;
   if (a->deg == 0) return false;  // no path from a
   prepare(G, P);
-  bool result = pack_from(P, static_cast<std::uint32_t>(a->iterV), lb);
+  bool result = pack_from(P, static_cast<std::uint32_t>(a->iterV), lb, true);
   write_back(G, P);
   assert_none_marked(G);
   return result;
@@ -162,8 +210,7 @@ long long disjoint_bound(Graph& G) {
   prepare(G, P);
   long long lb = 0;
   for (Vertex* a : order)
-    while (pack_from(P, static_cast<std::uint32_t>(a->iterV), lb)) {
-    }
+    for (bool fresh = true; pack_from(P, static_cast<std::uint32_t>(a->iterV), lb, fresh);) fresh = false;
   write_back(G, P);
   // The searches leave the vertex records alone: no vertex may be marked.
   assert_none_marked(G);

@@ -7,8 +7,9 @@
 void layer_bits_prepare(const Graph& G, LayerBits& B) {
   assert(B.weight.size() == G.V.size());
   build_adjacency_bits(G, B.A);
-  B.unit = true;
-  for (long long w : B.weight) B.unit = B.unit && w == 1;
+  B.heavy.assign(B.A.words, 0);
+  for (std::size_t x = 0; x < B.weight.size(); ++x)
+    if (B.weight[x] != 1) B.heavy[x / 64] |= std::uint64_t{1} << (x % 64);
   B.seen.resize(B.A.words);
   for (auto& layer : B.layer) layer.resize(B.A.words);
 }
@@ -16,16 +17,15 @@ void layer_bits_prepare(const Graph& G, LayerBits& B) {
 namespace {
 
 // The total weight of the positions set in both `bits` and `mask` (words
-// each).
+// each): one per position, and what the few heavy ones weigh beyond that.
 long long bits_weight(const LayerBits& B, const std::uint64_t* bits, const std::uint64_t* mask) {
   long long sum = 0;
-  if (B.unit) {
-    for (std::size_t w = 0; w < B.A.words; ++w) sum += std::popcount(bits[w] & mask[w]);
-    return sum;
+  for (std::size_t w = 0; w < B.A.words; ++w) {
+    std::uint64_t both = bits[w] & mask[w];
+    sum += std::popcount(both);
+    for (std::uint64_t word = both & B.heavy[w]; word != 0; word &= word - 1)
+      sum += B.weight[w * 64 + std::countr_zero(word)] - 1;
   }
-  for (std::size_t w = 0; w < B.A.words; ++w)
-    for (std::uint64_t word = bits[w] & mask[w]; word != 0; word &= word - 1)
-      sum += B.weight[w * 64 + std::countr_zero(word)];
   return sum;
 }
 

@@ -14,7 +14,7 @@
 struct LayerBits {
   AdjacencyBits A;                  // the live graph, by position in G.V
   std::vector<long long> weight;    // the weight of each position in the layer sums
-  bool unit = true;                 // every weight is 1
+  std::vector<std::uint64_t> heavy;  // the positions whose weight is not 1
   std::vector<std::uint64_t> seen;  // scratch: v and the layers so far
   std::vector<std::uint64_t> layer[3];  // the layers at distance 1, 2 and 3
 };

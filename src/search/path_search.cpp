@@ -88,15 +88,21 @@ void find_heaviest(const CompactGraph& C, std::size_t n, Heaviest& H, Value valu
   H.top_at.assign(n, NONE);
   H.second.assign(n, 0);
   for (std::uint32_t x = 0; x < n; ++x) {
+    std::int64_t top = 0, second = 0;
+    std::uint32_t top_at = NONE;
     for (std::uint32_t i = C.first[x]; i < C.first[x + 1]; ++i) {
       std::int64_t v = value(x, C.adj[i]);
-      if (H.top_at[x] == NONE || v > H.top[x]) {
-        H.top[x] = v;
-        H.top_at[x] = C.adj[i];
+      if (top_at == NONE || v > top) {
+        if (top_at != NONE) second = std::max(second, top);
+        top = v;
+        top_at = C.adj[i];
+      } else {
+        second = std::max(second, v);
       }
     }
-    for (std::uint32_t i = C.first[x]; i < C.first[x + 1]; ++i)
-      if (C.adj[i] != H.top_at[x]) H.second[x] = std::max(H.second[x], value(x, C.adj[i]));
+    H.top[x] = top;
+    H.top_at[x] = top_at;
+    H.second[x] = second;
   }
 }
 

@@ -103,13 +103,14 @@ void expand(Packing& P, std::uint32_t a, std::uint32_t b, int i) {
 }
 
 // Expands b at level 2 under the residuals: as expand, over the
-// neighbours with residual left only.
+// neighbours with residual left only. A neighbour at level 1 or 2 has its
+// parent a level below b, so b cannot take it over and it is passed by.
 void expand_to_3(Packing& P, std::uint32_t a, std::uint32_t b) {
   for (std::uint32_t at = P.C.first[b]; at < P.C.first[b + 1]; ++at) {
     std::uint32_t c = P.C.adj[at];
     if (c == a) continue;
-    if (P.residual[c] == 0) continue;
-    if (P.stamp[c] != P.current && P.stamp3[c] != P.current3) {
+    if (P.residual[c] == 0 || P.stamp[c] == P.current) continue;
+    if (P.stamp3[c] != P.current3) {
       P.stamp3[c] = P.current3;
       P.parent[c] = b;
       P.dist[c] = 3;

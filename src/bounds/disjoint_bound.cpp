@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "graph/compact_graph.hpp"
+#include "graph/stamps.hpp"
 #include "graph/traversal.hpp"
 #include "search/path_search.hpp"
 
@@ -32,10 +33,8 @@ struct Packing {
   CompactGraph C;
   std::vector<std::int64_t> residual;
   std::vector<std::uint64_t> deg;
-  std::vector<std::uint32_t> stamp;   // reached at level 0, 1 or 2
-  std::uint32_t current = 0;
-  std::vector<std::uint32_t> stamp3;  // reached at level 3
-  std::uint32_t current3 = 0;
+  Stamps reached;   // at level 0, 1 or 2
+  Stamps reached3;  // at level 3
   std::vector<std::int32_t> dist;
   std::vector<std::uint32_t> parent;  // the position that took it over last
   std::vector<std::uint64_t> score;   // degree sum from the start
@@ -53,10 +52,8 @@ void prepare(const Graph& G, Packing& P) {
     P.residual[x] = G.V[x]->residual;
     P.deg[x] = G.V[x]->deg;
   }
-  if (P.stamp.size() < n) {
-    P.stamp.resize(n, 0);
-    P.stamp3.resize(n, 0);
-  }
+  fit_stamps(P.reached, n);
+  fit_stamps(P.reached3, n);
   P.dist.resize(n);
   P.parent.resize(n);
   P.score.resize(n);
@@ -65,13 +62,6 @@ void prepare(const Graph& G, Packing& P) {
 // Writes the residuals back into the vertices.
 void write_back(Graph& G, const Packing& P) {
   for (std::size_t x = 0; x < G.V.size(); ++x) G.V[x]->residual = P.residual[x];
-}
-
-// A new stamp value; every position becomes unreached.
-void next_stamp(std::vector<std::uint32_t>& stamp, std::uint32_t& current) {
-  if (++current != 0) return;
-  std::fill(stamp.begin(), stamp.end(), 0);
-  current = 1;
 }
 
 // c, reached again from b one level up: b takes it over on a degree sum
@@ -91,8 +81,8 @@ void expand(Packing& P, std::uint32_t a, std::uint32_t b, int i) {
   for (std::uint32_t at = P.C.first[b]; at < P.C.first[b + 1]; ++at) {
     std::uint32_t c = P.C.adj[at];
     if (c == a) continue;
-    if (P.stamp[c] != P.current) {
-      P.stamp[c] = P.current;
+    if (!stamped(P.reached, c)) {
+      stamp(P.reached, c);
       P.parent[c] = b;
       P.dist[c] = i + 1;
       P.next.push_back(c);
@@ -109,9 +99,9 @@ void expand_to_3(Packing& P, std::uint32_t a, std::uint32_t b) {
   for (std::uint32_t at = P.C.first[b]; at < P.C.first[b + 1]; ++at) {
     std::uint32_t c = P.C.adj[at];
     if (c == a) continue;
-    if (P.residual[c] == 0 || P.stamp[c] == P.current) continue;
-    if (P.stamp3[c] != P.current3) {
-      P.stamp3[c] = P.current3;
+    if (P.residual[c] == 0 || stamped(P.reached, c)) continue;
+    if (!stamped(P.reached3, c)) {
+      stamp(P.reached3, c);
       P.parent[c] = b;
       P.dist[c] = 3;
       P.next.push_back(c);
@@ -123,8 +113,8 @@ void expand_to_3(Packing& P, std::uint32_t a, std::uint32_t b) {
 
 // Levels 0 to 2 of the search from a, with the degree sums of level 2.
 void search_to_level_2(Packing& P, std::uint32_t a) {
-  next_stamp(P.stamp, P.current);
-  P.stamp[a] = P.current;
+  clear_stamps(P.reached);
+  stamp(P.reached, a);
   P.parent[a] = NONE;
   P.dist[a] = 0;
   P.level.assign(1, a);
@@ -143,7 +133,7 @@ void search_to_level_2(Packing& P, std::uint32_t a) {
 // only a level-2 vertex with residual left whose parent has residual left
 // is expanded.
 void search_level_3(Packing& P, std::uint32_t a) {
-  next_stamp(P.stamp3, P.current3);
+  clear_stamps(P.reached3);
   P.next.clear();
   for (std::uint32_t b : P.level)
     if (P.residual[b] > 0 && P.residual[P.parent[b]] > 0) expand_to_3(P, a, b);

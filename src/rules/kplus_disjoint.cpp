@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "flow/index_flow.hpp"
+#include "graph/stamps.hpp"
 #include "graph/traversal.hpp"
 #include "rules/layer_bits.hpp"
 #include "undo/constraints.hpp"
@@ -41,34 +42,26 @@ long long layer_weight(Graph& G, const std::vector<Vertex*>& layer) {
 // network node, by vertex id. An entry counts only while its stamp is the
 // current call's, so nothing needs clearing between calls.
 struct LayerMarks {
-  std::vector<std::uint32_t> stamp;
+  Stamps reached;  // by the current call
   std::vector<std::int8_t> layer;
   std::vector<int> node;
-  std::uint32_t current = 0;
 };
 
-// Starts a call: every entry becomes stale.
-void begin_call(LayerMarks& M) {
-  if (++M.current != 0) return;
-  std::fill(M.stamp.begin(), M.stamp.end(), 0);
-  M.current = 1;
-}
-
 bool reached(const LayerMarks& M, const Vertex* x) {
-  return x->id < M.stamp.size() && M.stamp[x->id] == M.current;
+  return x->id < M.reached.of.size() && stamped(M.reached, x->id);
 }
 
 // Makes room for the entry of vertex id `id`.
 [[gnu::noinline]] void grow(LayerMarks& M, std::uint64_t id) {
-  std::size_t size = std::max<std::size_t>(id + 1, 2 * M.stamp.size());
-  M.stamp.resize(size, 0);
+  std::size_t size = std::max<std::size_t>(id + 1, 2 * M.reached.of.size());
+  fit_stamps(M.reached, size);
   M.layer.resize(size, 0);
   M.node.resize(size, 0);
 }
 
 void reach(LayerMarks& M, const Vertex* x, int layer) {
-  if (x->id >= M.stamp.size()) grow(M, x->id);
-  M.stamp[x->id] = M.current;
+  if (x->id >= M.reached.of.size()) grow(M, x->id);
+  stamp(M.reached, x->id);
   M.layer[x->id] = static_cast<std::int8_t>(layer);
 }
 
@@ -246,7 +239,7 @@ bool kplus_single(Graph& G, long long& k, Vertex* v, LayerBits* bits) {
   if (v->deg == 0) return false;  // no layers at all
   static LayerMarks marks;  // kept between calls; stale entries need no clearing
   static Layers layers;     // kept between calls with their storage
-  begin_call(marks);
+  clear_stamps(marks.reached);
   long long weight[3] = {0, 0, 0};
   bool heavy = bits != nullptr ? heavy_layers_from_bits(G, k, v, *bits, layers, weight)
                                : heavy_layers(G, k, v, marks, layers, weight);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "graph/compact_graph.hpp"
+#include "graph/stamps.hpp"
 #include "graph/traversal.hpp"
 
 void heaviest_paths_from(Vertex* a, LevelLists& lists) {
@@ -69,8 +70,7 @@ struct PathScratch {
   std::vector<std::int64_t> weight;  // path weight
   Heaviest neighbour;  // by path weight
   Heaviest tail;       // by the weight of a path c-d from b's neighbour c
-  std::vector<std::uint32_t> stamp;
-  std::uint32_t current = 0;
+  Stamps reached;                    // by the current search
   std::vector<std::int32_t> dist;    // level in the current search
   std::vector<std::uint32_t> parent;  // the position that took it over last
   std::vector<std::int64_t> score;   // path weight from the start
@@ -117,22 +117,16 @@ void prepare(const Graph& G, PathScratch& S) {
   find_heaviest(S.C, n, S.tail, [&](std::uint32_t b, std::uint32_t c) {
     return S.weight[c] + heaviest_except(S.neighbour, c, b);
   });
-  if (S.stamp.size() < n) S.stamp.resize(n, 0);
+  fit_stamps(S.reached, n);
   S.dist.resize(n);
   S.parent.resize(n);
   S.score.resize(n);
 }
 
-void begin_search(PathScratch& S) {
-  if (++S.current != 0) return;
-  std::fill(S.stamp.begin(), S.stamp.end(), 0);
-  S.current = 1;
-}
-
 // The search of heaviest_paths_from, over the positions of G.V.
 void heaviest_paths_from_position(PathScratch& S, std::uint32_t a) {
-  begin_search(S);
-  S.stamp[a] = S.current;
+  clear_stamps(S.reached);
+  stamp(S.reached, a);
   S.dist[a] = 0;
   S.parent[a] = NONE;
   S.level.assign(1, a);
@@ -143,8 +137,8 @@ void heaviest_paths_from_position(PathScratch& S, std::uint32_t a) {
       S.score[b] = S.weight[b] + (dist > 0 ? S.score[S.parent[b]] : 0);
       for (std::uint32_t i = S.C.first[b]; i < S.C.first[b + 1]; ++i) {
         std::uint32_t c = S.C.adj[i];
-        if (S.stamp[c] != S.current) {
-          S.stamp[c] = S.current;
+        if (!stamped(S.reached, c)) {
+          stamp(S.reached, c);
           S.parent[c] = b;
           S.dist[c] = dist + 1;
           S.next.push_back(c);

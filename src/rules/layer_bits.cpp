@@ -16,13 +16,23 @@ void layer_bits_prepare(const Graph& G, LayerBits& B) {
 
 namespace {
 
+// The number of set bits of x, by adding neighbouring bit fields; inline,
+// where std::popcount becomes a library call on a target without the
+// instruction.
+inline int count_bits(std::uint64_t x) {
+  x = x - ((x >> 1) & 0x5555555555555555ULL);
+  x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
+}
+
 // The total weight of the positions set in both `bits` and `mask` (words
 // each): one per position, and what the few heavy ones weigh beyond that.
 long long bits_weight(const LayerBits& B, const std::uint64_t* bits, const std::uint64_t* mask) {
   long long sum = 0;
   for (std::size_t w = 0; w < B.A.words; ++w) {
     std::uint64_t both = bits[w] & mask[w];
-    sum += std::popcount(both);
+    sum += count_bits(both);
     for (std::uint64_t word = both & B.heavy[w]; word != 0; word &= word - 1)
       sum += B.weight[w * 64 + std::countr_zero(word)] - 1;
   }

@@ -23,7 +23,7 @@
 
 using std::min;
 
-std::size_t KPLUS_BIT_LAYERS_LIMIT = 512;
+std::size_t KPLUS_BIT_LAYERS_LIMIT = 128;
 
 namespace {
 

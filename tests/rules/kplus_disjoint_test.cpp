@@ -404,7 +404,7 @@ struct BitLayersLimit {
 // that nothing of one call carries over into the next.
 class KplusAgainstCuts : public ::testing::TestWithParam<std::size_t> {};
 
-INSTANTIATE_TEST_SUITE_P(BitLayersLimit, KplusAgainstCuts, ::testing::Values(0, 512),
+INSTANTIATE_TEST_SUITE_P(BitLayersLimit, KplusAgainstCuts, ::testing::Values(0, 128),
                          [](const auto& info) {
                            return info.param == 0 ? std::string("edge_walk") : std::string("bit_rows");
                          });

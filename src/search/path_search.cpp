@@ -144,12 +144,30 @@ std::int64_t tail_except(Heaviest& tail, Heaviest& neighbour, Vertex* b, Vertex*
 
 }  // namespace
 
-// No path s-b-c-d weighs more than this: the heaviest b next to s with the
-// heaviest tail c-d next to b, c other than s and d other than b.
-static std::int64_t heaviest_path_bound(Vertex* s, Heaviest& tail, Heaviest& neighbour) {
+// No path s-b-c-d weighs more than this: the heaviest b-c step next to s,
+// then the heaviest vertex anywhere for d.
+static std::int64_t heaviest_step_bound(Vertex* s, Heaviest& neighbour, std::int64_t heaviest) {
+  std::int64_t step = 0;
+  for (auto& [b, e] : s->edges) step = std::max(step, path_weight(b) + neighbour_except(neighbour, b, s));
+  return path_weight(s) + step + heaviest;
+}
+
+// A closer bound at more cost: the heaviest b next to s with the heaviest
+// tail c-d next to b, c other than s and d other than b.
+static std::int64_t heaviest_tail_bound(Vertex* s, Heaviest& tail, Heaviest& neighbour) {
   std::int64_t step = 0;
   for (auto& [b, e] : s->edges) step = std::max(step, path_weight(b) + tail_except(tail, neighbour, b, s));
   return path_weight(s) + step;
+}
+
+// True when no path from `start` can be heavier than `best`. Every path
+// weighs at least 4, so before a first path no bound rules a start out.
+static bool cannot_beat(Vertex* start, std::int64_t best, const std::int64_t top[3], Heaviest& tail,
+                        Heaviest& neighbour) {
+  if (path_weight(start) + top[0] + top[1] + top[2] <= best) return true;
+  if (best == 0) return false;
+  return heaviest_step_bound(start, neighbour, top[0]) <= best ||
+         heaviest_tail_bound(start, tail, neighbour) <= best;
 }
 
 void find_p4(Graph& G, Vertex*& a, Vertex*& b, Vertex*& c, Vertex*& d) {
@@ -164,8 +182,7 @@ void find_p4(Graph& G, Vertex*& a, Vertex*& b, Vertex*& c, Vertex*& d) {
   for (Vertex* start : G.V) {
     // Only a strictly heavier path replaces the best, so a start whose
     // paths cannot be heavier need not be searched.
-    if (path_weight(start) + top[0] + top[1] + top[2] <= best) continue;
-    if (heaviest_path_bound(start, tail, neighbour) <= best) continue;
+    if (cannot_beat(start, best, top, tail, neighbour)) continue;
     heaviest_paths_from(start, lists);
     keep_heaviest_from(start, lists, best, path);
     clear_touched(lists.touched);

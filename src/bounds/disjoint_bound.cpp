@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cstdlib>
 
+#include "graph/compact_graph.hpp"
+#include "graph/stamps.hpp"
 #include "graph/traversal.hpp"
 #include "search/path_search.hpp"
 
@@ -15,40 +17,138 @@ static bool vertex_compare(Vertex* x, Vertex* y) { return x->deg < y->deg; }
 
 // ---------------------------------------------------------------------------
 
-// Expands b at level i: marks its unreached neighbours for the next level
-// and lets b take over a vertex of the next level on a degree sum that is
-// not larger (a later vertex wins a tie).
-static void expand(Vertex* a, Vertex* b, int i, LevelLists& lists) {
-  for (auto& [c, e] : b->edges) {
+namespace {
+
+constexpr std::uint32_t NONE = static_cast<std::uint32_t>(-1);
+
+// The packing over the positions of G.V: the graph as arrays and the
+// scratch of the searches, kept between calls with its storage. A position
+// counts as reached only while its stamp is the current search's, so
+// nothing is cleared after a search.
+//
+// Levels 1 and 2 of a search, with their parents, do not depend on the
+// residuals (only the step to level 3 looks at them), so the repeated steps
+// from one start search them once; level 3 has a stamp of its own.
+struct Packing {
+  CompactGraph C;
+  std::vector<std::int64_t> residual;
+  std::vector<std::uint64_t> deg;
+  Stamps reached;   // at level 0, 1 or 2
+  Stamps reached3;  // at level 3
+  std::vector<std::int32_t> dist;
+  std::vector<std::uint32_t> parent;  // the position that took it over last
+  std::vector<std::uint64_t> score;   // degree sum from the start
+  std::vector<std::uint32_t> level;   // level 2 once searched
+  std::vector<std::uint32_t> next;    // the level being collected; level 3 at the end
+};
+
+// Sets up the arrays for G, the residuals taken from the vertices.
+void prepare(const Graph& G, Packing& P) {
+  build_compact(G, P.C);
+  std::size_t n = G.V.size();
+  P.residual.resize(n);
+  P.deg.resize(n);
+  for (std::size_t x = 0; x < n; ++x) {
+    P.residual[x] = G.V[x]->residual;
+    P.deg[x] = G.V[x]->deg;
+  }
+  fit_stamps(P.reached, n);
+  fit_stamps(P.reached3, n);
+  P.dist.resize(n);
+  P.parent.resize(n);
+  P.score.resize(n);
+}
+
+// Writes the residuals back into the vertices.
+void write_back(Graph& G, const Packing& P) {
+  for (std::size_t x = 0; x < G.V.size(); ++x) G.V[x]->residual = P.residual[x];
+}
+
+// c, reached again from b one level up: b takes it over on a degree sum
+// that is not larger (a later position wins a tie).
+inline void take_over(Packing& P, std::uint32_t b, std::uint32_t c, int i) {
+  std::uint32_t p = P.parent[c];
+  assert(P.dist[b] >= P.dist[p]);
+  if (P.dist[b] == P.dist[p] && P.score[b] <= P.score[p]) {
+    P.parent[c] = b;
+    P.dist[c] = i + 1;
+  }
+}
+
+// Expands b at level 0 or 1: reaches its unreached neighbours for the next
+// level, and takes over the ones reached already.
+void expand(Packing& P, std::uint32_t a, std::uint32_t b, int i) {
+  for (std::uint32_t at = P.C.first[b]; at < P.C.first[b + 1]; ++at) {
+    std::uint32_t c = P.C.adj[at];
     if (c == a) continue;
-    if (i == 2 && c->residual == 0) continue;
-    if (!c->marked) {
-      c->marked = true;
-      c->tmp = b;
-      c->dist = i + 1;
-      lists.touched.push_back(c);
-      lists.next.push_back(c);
+    if (!stamped(P.reached, c)) {
+      stamp(P.reached, c);
+      P.parent[c] = b;
+      P.dist[c] = i + 1;
+      P.next.push_back(c);
     } else {
-      assert(b->dist >= c->tmp->dist);
-      Vertex* p = c->tmp;
-      if (b->dist == p->dist && b->path_score <= p->path_score) {
-        c->tmp = b;
-        c->dist = i + 1;
-      }
+      take_over(P, b, c, i);
     }
   }
 }
 
+// Expands b at level 2 under the residuals: as expand, over the
+// neighbours with residual left only. A neighbour at level 1 or 2 has its
+// parent a level below b, so b cannot take it over and it is passed by.
+void expand_to_3(Packing& P, std::uint32_t a, std::uint32_t b) {
+  for (std::uint32_t at = P.C.first[b]; at < P.C.first[b + 1]; ++at) {
+    std::uint32_t c = P.C.adj[at];
+    if (c == a) continue;
+    if (P.residual[c] == 0 || stamped(P.reached, c)) continue;
+    if (!stamped(P.reached3, c)) {
+      stamp(P.reached3, c);
+      P.parent[c] = b;
+      P.dist[c] = 3;
+      P.next.push_back(c);
+    } else {
+      take_over(P, b, c, 2);
+    }
+  }
+}
+
+// Levels 0 to 2 of the search from a, with the degree sums of level 2.
+void search_to_level_2(Packing& P, std::uint32_t a) {
+  clear_stamps(P.reached);
+  stamp(P.reached, a);
+  P.parent[a] = NONE;
+  P.dist[a] = 0;
+  P.level.assign(1, a);
+  for (int i = 0; i < 2; ++i) {
+    P.next.clear();
+    for (std::uint32_t b : P.level) {
+      P.score[b] = P.deg[b] + (i == 0 ? 0 : P.score[P.parent[b]]);
+      expand(P, a, b, i);
+    }
+    P.level.swap(P.next);
+  }
+  for (std::uint32_t b : P.level) P.score[b] = P.deg[b] + P.score[P.parent[b]];
+}
+
+// Level 3 of the search from a under the current residuals, into P.next:
+// only a level-2 vertex with residual left whose parent has residual left
+// is expanded.
+void search_level_3(Packing& P, std::uint32_t a) {
+  clear_stamps(P.reached3);
+  P.next.clear();
+  for (std::uint32_t b : P.level)
+    if (P.residual[b] > 0 && P.residual[P.parent[b]] > 0) expand_to_3(P, a, b);
+}
+
 // The candidate at distance 3 whose path has the smallest degree sum; the
 // first on equal sums.
-static Vertex* lightest_candidate(Vertex* a, const std::vector<Vertex*>& candidates) {
-  Vertex* chosen = nullptr;
+std::uint32_t lightest_candidate(const Packing& P, std::uint32_t a) {
+  std::uint32_t chosen = NONE;
   std::uint64_t best = 0;
-  for (Vertex* v : candidates) {
-    Vertex* u = v->tmp;
-    Vertex* t = u->tmp;
-    std::uint64_t score = v->deg + u->deg + t->deg + a->deg;
-    if (chosen == nullptr || score < best) {
+  for (std::uint32_t v : P.next) {
+    std::uint32_t u = P.parent[v];
+    std::uint32_t t = P.parent[u];
+    std::uint64_t score = P.deg[v] + P.deg[u] + P.deg[t] + P.deg[a];
+    if (chosen == NONE || score < best) {
       chosen = v;
       best = score;
     }
@@ -56,49 +156,38 @@ static Vertex* lightest_candidate(Vertex* a, const std::vector<Vertex*>& candida
   return chosen;
 }
 
-// One packing step from a (see disjoint_bound_find_p4). The vertices it
-// marked are left in lists.touched for the caller to clear.
-static bool pack_from(Vertex* a, long long& lb, LevelLists& lists) {
-  lists.touched.clear();
-  if (a->residual == 0) return false;
-  lists.current.clear();
-  lists.next.clear();
-  a->marked = true;
-  a->tmp = nullptr;
-  a->dist = 0;
-  lists.touched.push_back(a);
-  lists.current.push_back(a);
-  for (int i = 0; i < 3; ++i) {
-    for (Vertex* b : lists.current) {
-      b->path_score = b->deg + (i == 0 ? 0 : b->tmp->path_score);
-      if (i == 2 && !(b->residual > 0 && b->tmp->residual > 0)) continue;
-      expand(a, b, i, lists);
-    }
-    lists.current.swap(lists.next);
-    lists.next.clear();
-  }
-
-  if (lists.current.empty()) return false;
-  Vertex* path[4];
-  path_along_tmp(a, lightest_candidate(a, lists.current), path);
-  auto [s, t, u, v] = path;
-  assert(v->dist == 3);
-  assert(u->dist == 2);
-  assert(t->dist == 1);
-  assert(s->dist == 0);
-  std::int64_t m = std::min(std::min(a->residual, t->residual), std::min(u->residual, v->residual));
-  a->residual -= m;
-  t->residual -= m;
-  u->residual -= m;
-  v->residual -= m;
+// One packing step from a (see disjoint_bound_find_p4). `fresh` is false
+// when the step before was a successful one from the same a, whose levels 1
+// and 2 still hold.
+bool pack_from(Packing& P, std::uint32_t a, long long& lb, bool fresh) {
+  if (P.residual[a] == 0) return false;
+  if (fresh) search_to_level_2(P, a);
+  search_level_3(P, a);
+  if (P.next.empty()) return false;
+  std::uint32_t v = lightest_candidate(P, a);
+  std::uint32_t u = P.parent[v];
+  std::uint32_t t = P.parent[u];
+  assert(P.dist[v] == 3);
+  assert(P.dist[u] == 2);
+  assert(P.dist[t] == 1);
+  assert(P.parent[t] == a);
+  std::int64_t m = std::min(std::min(P.residual[a], P.residual[t]), std::min(P.residual[u], P.residual[v]));
+  P.residual[a] -= m;
+  P.residual[t] -= m;
+  P.residual[u] -= m;
+  P.residual[v] -= m;
   lb += m;
   return true;
 }
 
+}  // namespace
+
 bool disjoint_bound_find_p4(Graph& G, Vertex* a, long long& lb) {
-  static LevelLists lists;
-  bool result = pack_from(a, lb, lists);
-  clear_touched(lists.touched);
+  static Packing P;
+  if (a->deg == 0) return false;  // no path from a
+  prepare(G, P);
+  bool result = pack_from(P, static_cast<std::uint32_t>(a->iterV), lb, true);
+  write_back(G, P);
   assert_none_marked(G);
   return result;
 }
@@ -108,13 +197,13 @@ long long disjoint_bound(Graph& G) {
   order.assign(G.V.begin(), G.V.end());
   std::sort(order.begin(), order.end(), vertex_compare);
   for (Vertex* x : G.V) x->residual = path_weight(x);
-  static LevelLists lists;
+  static Packing P;
+  prepare(G, P);
   long long lb = 0;
-  for (Vertex* a : order) {
-    while (pack_from(a, lb, lists)) clear_touched(lists.touched);
-    clear_touched(lists.touched);
-  }
-  // Every step cleared what it marked, so one check at the end covers all.
+  for (Vertex* a : order)
+    for (bool fresh = true; pack_from(P, static_cast<std::uint32_t>(a->iterV), lb, fresh);) fresh = false;
+  write_back(G, P);
+  // The searches leave the vertex records alone: no vertex may be marked.
   assert_none_marked(G);
   return lb;
 }

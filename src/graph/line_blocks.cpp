@@ -1,6 +1,7 @@
 #include "graph/line_blocks.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -9,15 +10,20 @@ namespace {
 // large as those bytes, so a long line costs copies and reads linear in its
 // length.
 void refill(LineBlocks& blocks) {
-  std::vector<char>& buffer = blocks.buffer;
-  std::copy(buffer.begin() + static_cast<std::ptrdiff_t>(blocks.begin),
-            buffer.begin() + static_cast<std::ptrdiff_t>(blocks.end), buffer.begin());
-  blocks.end -= blocks.begin;
+  const std::size_t held = blocks.end - blocks.begin;
+  const std::size_t size = std::max(LINE_BLOCK_BYTES, 2 * held);
+  if (blocks.size < size) {
+    auto larger = std::make_unique_for_overwrite<char[]>(size);
+    std::copy(blocks.buffer.get() + blocks.begin, blocks.buffer.get() + blocks.end, larger.get());
+    blocks.buffer = std::move(larger);
+    blocks.size = size;
+  } else {
+    std::copy(blocks.buffer.get() + blocks.begin, blocks.buffer.get() + blocks.end, blocks.buffer.get());
+  }
+  blocks.end = held;
   blocks.begin = 0;
-  const std::size_t size = std::max(LINE_BLOCK_BYTES, 2 * blocks.end);
-  if (buffer.size() < size) buffer.resize(size);
-  const std::size_t wanted = buffer.size() - blocks.end;
-  blocks.in.read(buffer.data() + blocks.end, static_cast<std::streamsize>(wanted));
+  const std::size_t wanted = blocks.size - blocks.end;
+  blocks.in.read(blocks.buffer.get() + blocks.end, static_cast<std::streamsize>(wanted));
   const auto got = static_cast<std::size_t>(blocks.in.gcount());
   blocks.end += got;
   // istream::read gives less than asked only at the end of the input.
@@ -29,7 +35,7 @@ void refill(LineBlocks& blocks) {
 bool next_block(LineBlocks& blocks, std::string_view& lines) {
   // Bytes already searched for a line end, before a refill.
   for (std::size_t searched = 0;;) {
-    std::string_view held(blocks.buffer.data() + blocks.begin, blocks.end - blocks.begin);
+    std::string_view held(blocks.buffer.get() + blocks.begin, blocks.end - blocks.begin);
     std::size_t last_newline = held.substr(searched).rfind('\n');
     if (last_newline != std::string_view::npos || (blocks.input_ended && !held.empty())) {
       lines = last_newline == std::string_view::npos ? held : held.substr(0, searched + last_newline + 1);

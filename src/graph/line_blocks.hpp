@@ -5,8 +5,8 @@
 
 #include <cstddef>
 #include <istream>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 // Bytes asked of the stream per read.
 constexpr std::size_t LINE_BLOCK_BYTES = std::size_t{1} << 18;
@@ -18,7 +18,11 @@ struct LineBlocks {
   explicit LineBlocks(std::istream& in) : in(in) {}
 
   std::istream& in;           // read with istream::read, so its exception mask applies
-  std::vector<char> buffer;   // the bytes read and not yet handed out, from `begin`
+  // The bytes read and not yet handed out, from `begin`; `size` bytes of
+  // room, left uninitialised until read into, so only the pages a read
+  // fills are ever touched.
+  std::unique_ptr<char[]> buffer;
+  std::size_t size = 0;
   std::size_t begin = 0;      // first byte of buffer not yet handed out
   std::size_t end = 0;        // one past the last byte read into buffer
   bool input_ended = false;   // the stream has given all it has

@@ -6,17 +6,24 @@
 // The cost is a maximum flow through the layered network of the vertices at
 // distance 1, 2 and 3 from v, each with its weight as capacity (a permanent
 // vertex counts |G.V|). The three layer weights are tested before any
-// network is built, so most vertices cost only part of a search.
+// network is built, so most vertices cost only part of a search. The rule
+// keeps its layers by vertex id in stamped arrays, so it touches no scratch
+// field of the vertices, and solves the flow in an array network of its own.
 #include "rules/kplus_disjoint.hpp"
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 
-#include "flow/flow.hpp"
+#include "flow/index_flow.hpp"
+#include "graph/stamps.hpp"
 #include "graph/traversal.hpp"
+#include "rules/layer_bits.hpp"
 #include "undo/constraints.hpp"
 
 using std::min;
+
+std::size_t KPLUS_BIT_LAYERS_LIMIT = 128;
 
 namespace {
 
@@ -31,84 +38,214 @@ long long layer_weight(Graph& G, const std::vector<Vertex*>& layer) {
   return sum;
 }
 
-// The three layers around v; v is the one vertex marked with dist 0.
+// The layer of every vertex the current call reached (0 for v) and its
+// network node, by vertex id. An entry counts only while its stamp is the
+// current call's, so nothing needs clearing between calls.
+struct LayerMarks {
+  Stamps reached;  // by the current call
+  std::vector<std::int8_t> layer;
+  std::vector<int> node;
+};
+
+bool reached(const LayerMarks& M, const Vertex* x) {
+  return x->id < M.reached.of.size() && stamped(M.reached, x->id);
+}
+
+// Makes room for the entry of vertex id `id`.
+[[gnu::noinline]] void grow(LayerMarks& M, std::uint64_t id) {
+  std::size_t size = std::max<std::size_t>(id + 1, 2 * M.reached.of.size());
+  fit_stamps(M.reached, size);
+  M.layer.resize(size, 0);
+  M.node.resize(size, 0);
+}
+
+void reach(LayerMarks& M, const Vertex* x, int layer) {
+  if (x->id >= M.reached.of.size()) grow(M, x->id);
+  stamp(M.reached, x->id);
+  M.layer[x->id] = static_cast<std::int8_t>(layer);
+}
+
+// The layer of x in the current call, or -1 when x lies in none.
+int layer_of(const LayerMarks& M, const Vertex* x) { return reached(M, x) ? M.layer[x->id] : -1; }
+
+// The three layers around v, in order of discovery.
 struct Layers {
-  std::vector<Vertex*> N1;  // vertices at distance 1, in discovery order
+  std::vector<Vertex*> N1;  // vertices at distance 1
   std::vector<Vertex*> N2;  // at distance 2
   std::vector<Vertex*> N3;  // at distance 3
 };
 
-// Restores the scratch fields of the layers and of v and empties the layers.
-void clean_layers(Layers& layers, Vertex* v) {
-  for (auto* layer : {&layers.N3, &layers.N2, &layers.N1})
-    for (Vertex* x : *layer) {
-      x->marked = false;
-      x->dist = 0;
-      x->f_vertices.clear();
-    }
-  v->marked = false;
-  v->dist = 0;
-  layers.N1.clear();
-  layers.N2.clear();
-  layers.N3.clear();
+// Appends to `to` the neighbours of the vertices of `from` that no layer
+// holds yet, in order of `from` and then of each `edges` list.
+void collect_layer(LayerMarks& M, const std::vector<Vertex*>& from, std::vector<Vertex*>& to,
+                   int layer) {
+  for (Vertex* x : from)
+    for (auto& [y, e] : x->edges)
+      if (!reached(M, y)) {
+        reach(M, y, layer);
+        to.push_back(y);
+      }
 }
 
-// The layered network: s feeds the exit nodes of N1, N2 vertices pass their
-// own arc, N3 entry nodes drain to t. Arcs between layers follow the graph
-// edges and carry the capacity of their head's vertex.
-void build_network(Graph& G, F_Graph& FG, F_Vertex* s, F_Vertex* t, Layers& layers) {
-  for (Vertex* u : layers.N1) {
-    u->f_vertices.push_back(create_vertex(FG));
-    u->f_vertices.push_back(create_vertex(FG));
-    create_edge(FG, s, u->f_vertices[1], capacity(G, u), nullptr);
+// Marks the layer vertices with their layers.
+void stamp_layers(LayerMarks& M, const Layers& layers) {
+  const std::vector<Vertex*>* layer[3] = {&layers.N1, &layers.N2, &layers.N3};
+  for (int i = 0; i < 3; ++i)
+    for (Vertex* x : *layer[i]) reach(M, x, i + 1);
+}
+
+// Collects the three layers around v, each only when the one before weighs
+// more than k; true when all three do. The flow cannot exceed the weight of
+// a layer, so a layer of weight at most k decides the rule.
+bool heavy_layers(Graph& G, long long k, Vertex* v, LayerMarks& M, Layers& layers,
+                  long long weight[3]) {
+  static std::vector<Vertex*> N0;
+  N0.assign(1, v);
+  reach(M, v, 0);
+  const std::vector<Vertex*>* from = &N0;
+  std::vector<Vertex*>* layer[3] = {&layers.N1, &layers.N2, &layers.N3};
+  for (int i = 0; i < 3; ++i) {
+    layer[i]->clear();
+    collect_layer(M, *from, *layer[i], i + 1);
+    weight[i] = layer_weight(G, *layer[i]);
+    if (weight[i] <= k) return false;
+    from = layer[i];
   }
-  for (Vertex* u : layers.N2) {
-    u->f_vertices.push_back(create_vertex(FG));
-    u->f_vertices.push_back(create_vertex(FG));
-    create_edge(FG, u->f_vertices[0], u->f_vertices[1], capacity(G, u), nullptr);
-  }
-  for (Vertex* u : layers.N3) {
-    u->f_vertices.push_back(create_vertex(FG));
-    create_edge(FG, u->f_vertices[0], t, capacity(G, u), nullptr);
-  }
-  // The arcs into and out of N2 come from one walk over the N2 lists; the
-  // order of the arcs does not change the value of the flow.
-  for (Vertex* u : layers.N2)
+  return true;
+}
+
+// What each vertex of N1 and N2 passes on along its edges to the next layer:
+// for a vertex of N1 the capacities of its N2 neighbours, for one of N2 those
+// of its N3 neighbours. Each layer vertex's slot in `M.node` holds its
+// position in its layer meanwhile.
+struct Passed {
+  std::vector<long long> N1;
+  std::vector<long long> N2;
+};
+
+void sum_passed(Graph& G, LayerMarks& M, const Layers& layers, Passed& passed) {
+  for (std::size_t i = 0; i < layers.N1.size(); ++i) M.node[layers.N1[i]->id] = static_cast<int>(i);
+  passed.N1.assign(layers.N1.size(), 0);
+  passed.N2.assign(layers.N2.size(), 0);
+  for (std::size_t j = 0; j < layers.N2.size(); ++j) {
+    Vertex* u = layers.N2[j];
     for (auto& [x, e] : u->edges) {
-      if (x->dist == 1)
-        create_edge(FG, x->f_vertices[1], u->f_vertices[0], capacity(G, u), e);
-      else if (x->dist == 3)
-        create_edge(FG, u->f_vertices[1], x->f_vertices[0], capacity(G, x), e);
+      int layer = layer_of(M, x);
+      if (layer == 1)
+        passed.N1[M.node[x->id]] += capacity(G, u);
+      else if (layer == 3)
+        passed.N2[j] += capacity(G, x);
     }
+  }
 }
 
-// What the flow through the vertices of an N1 or N2 layer can be at most:
-// for each, its capacity, or the capacity of the arcs leaving its exit node
-// when that is less (the first arc there is the reverse of its own arc).
-long long onward_weight(Graph& G, const std::vector<Vertex*>& layer) {
+// What the flow through the vertices of a layer can be at most: for each,
+// its capacity, or what it passes on when that is less.
+long long onward_weight(Graph& G, const std::vector<Vertex*>& layer,
+                        const std::vector<long long>& passed) {
   long long sum = 0;
-  for (Vertex* u : layer) {
-    auto& arcs = u->f_vertices[1]->edges;
-    long long out = 0;
-    for (std::size_t i = 1; i < arcs.size(); ++i) out += arcs[i].second->cap;
-    sum += min(out, capacity(G, u));
-  }
+  for (std::size_t i = 0; i < layer.size(); ++i) sum += min(passed[i], capacity(G, layer[i]));
   return sum;
 }
 
-// True when the maximum flow from s to t exceeds k. The flow cannot exceed
-// the weight of any layer, nor what the vertices of N1 or N2 can pass on
-// to the next layer, so when one of these is no more than k the answer is
-// known without computing it; otherwise the flow is computed only until it
-// passes k.
-bool flow_exceeds(Graph& G, F_Graph& FG, F_Vertex* s, F_Vertex* t, const Layers& layers,
+// The layered network: s (node 0) feeds one node per N1 vertex, one node per
+// N3 vertex drains to t (node 1), and each N2 vertex with an N3 neighbour is
+// an entry and an exit node joined by its own arc (one without passes no
+// flow and is left out). Arcs between layers follow the graph edges and
+// carry the capacity of their head's vertex.
+void build_network(Graph& G, LayerMarks& M, const Layers& layers, const Passed& passed,
+                   IndexFlow& F) {
+  std::size_t useful = 0;
+  for (long long p : passed.N2) useful += p > 0;
+  index_flow_reset(F, static_cast<int>(2 + layers.N1.size() + layers.N3.size() + 2 * useful));
+  int next = 2;
+  for (Vertex* u : layers.N1) {
+    M.node[u->id] = next;
+    index_flow_add_arc(F, 0, next++, capacity(G, u));
+  }
+  for (Vertex* u : layers.N3) {
+    M.node[u->id] = next;
+    index_flow_add_arc(F, next++, 1, capacity(G, u));
+  }
+  for (std::size_t j = 0; j < layers.N2.size(); ++j) {
+    if (passed.N2[j] == 0) continue;
+    Vertex* u = layers.N2[j];
+    int entry = next;
+    next += 2;
+    index_flow_add_arc(F, entry, entry + 1, capacity(G, u));
+    for (auto& [x, e] : u->edges) {
+      int layer = layer_of(M, x);
+      if (layer == 1)
+        index_flow_add_arc(F, M.node[x->id], entry, capacity(G, u));
+      else if (layer == 3)
+        index_flow_add_arc(F, entry + 1, M.node[x->id], capacity(G, x));
+    }
+  }
+}
+
+// True when the maximum flow from v's layers exceeds k. The flow cannot
+// exceed what the vertices of N1 or N2 can pass on to the next layer, so
+// when either is no more than k the answer is known without a network;
+// otherwise the flow is computed only until it passes k.
+bool flow_exceeds(Graph& G, LayerMarks& M, const Layers& layers, const LayerBits* bits,
                   const long long weight[3], long long k) {
+  static Passed passed;  // kept between calls with its storage
+  static IndexFlow F;    // likewise
   const long long N1_weight = weight[0], N2_weight = weight[1], N3_weight = weight[2];
-  if (min(N1_weight, min(N2_weight, N3_weight)) <= k) return false;
-  if (onward_weight(G, layers.N2) <= k || onward_weight(G, layers.N1) <= k) return false;
-  long flow = max_flow_up_to(FG, s, t, static_cast<long>(k));
+  if (bits != nullptr) {
+    layer_bits_passed(*bits, 0, passed.N1);
+    layer_bits_passed(*bits, 1, passed.N2);
+  } else {
+    sum_passed(G, M, layers, passed);
+  }
+  if (onward_weight(G, layers.N2, passed.N2) <= k || onward_weight(G, layers.N1, passed.N1) <= k)
+    return false;
+  if (bits != nullptr) stamp_layers(M, layers);
+  build_network(G, M, layers, passed, F);
+  long long flow = index_flow_up_to(F, 0, 1, k);
   assert(flow <= min(N1_weight, min(N2_weight, N3_weight)));
   return flow > k;
+}
+
+// The layers of heavy_layers, collected on bit rows; in each layer the
+// vertices come in order of position in G.V, which does not change the flow.
+// The marks are left to stamp_layers.
+bool heavy_layers_from_bits(Graph& G, long long k, Vertex* v, LayerBits& B, Layers& layers,
+                            long long weight[3]) {
+  if (!layer_bits_heavy(B, v->iterV, k, weight)) return false;
+  std::vector<Vertex*>* layer[3] = {&layers.N1, &layers.N2, &layers.N3};
+  for (int i = 0; i < 3; ++i) {
+    layer[i]->clear();
+    layer_bits_vertices(G, B, i, *layer[i]);
+  }
+  return true;
+}
+
+// The bit rows of G with the capacities as weights, when G is small enough
+// for them to pay; null otherwise. Valid until G changes.
+LayerBits* bits_for(Graph& G) {
+  static LayerBits bits;  // kept between calls with its storage
+  if (G.V.size() > KPLUS_BIT_LAYERS_LIMIT) return nullptr;
+  bits.weight.clear();
+  for (Vertex* x : G.V) bits.weight.push_back(capacity(G, x));
+  layer_bits_prepare(G, bits);
+  return &bits;
+}
+
+// The rule for v, with the layers taken from `bits` when given.
+bool kplus_single(Graph& G, long long& k, Vertex* v, LayerBits* bits) {
+  if (k <= 0) return false;
+  assert(!v->marked);
+  if (v->deg == 0) return false;  // no layers at all
+  static LayerMarks marks;  // kept between calls; stale entries need no clearing
+  static Layers layers;     // kept between calls with their storage
+  clear_stamps(marks.reached);
+  long long weight[3] = {0, 0, 0};
+  bool heavy = bits != nullptr ? heavy_layers_from_bits(G, k, v, *bits, layers, weight)
+                               : heavy_layers(G, k, v, marks, layers, weight);
+  if (!heavy || !flow_exceeds(G, marks, layers, bits, weight, k)) return false;
+  add_to_vds(G, k, v);
+  return true;
 }
 
 }  // namespace
@@ -117,69 +254,23 @@ void find_neighbourhood_helper(std::vector<Vertex*>& from, std::vector<Vertex*>&
   collect_unmarked_neighbours(from, to);
 }
 
-// Collects the three layers around v, each only when the one before weighs
-// at least k; true when all three do. Leaves v and the layers marked.
-static bool heavy_layers(Graph& G, long long k, Vertex* v, Layers& layers, long long weight[3]) {
-  static std::vector<Vertex*> N0;
-  N0.assign(1, v);
-  const std::vector<Vertex*>* from = &N0;
-  std::vector<Vertex*>* layer[3] = {&layers.N1, &layers.N2, &layers.N3};
-  for (int i = 0; i < 3; ++i) {
-    collect_unmarked_neighbours(*from, *layer[i]);
-    weight[i] = layer_weight(G, *layer[i]);
-    if (weight[i] < k) return false;
-    from = layer[i];
-  }
-  return true;
-}
-
 bool tc_kplus_disjoint_single(Graph& G, long long& k, Vertex* v) {
-  static F_Graph FG;  // kept between calls; clear() hands its nodes and arcs back to the pools
-  F_Vertex* s = create_vertex(FG);
-  F_Vertex* t = create_vertex(FG);
-  if (k <= 0) {
-    FG.clear();
-    return false;
-  }
-  assert(!v->marked);
-  v->marked = true;
-  v->dist = 0;
-
-  static Layers layers;  // kept between calls with their storage
-  long long weight[3] = {0, 0, 0};
-  if (!heavy_layers(G, k, v, layers, weight)) {
-    clean_layers(layers, v);
-    FG.clear();
-    return false;
-  }
-
-  int layer_dist = 1;
-  for (auto* layer : {&layers.N1, &layers.N2, &layers.N3}) {
-    for (Vertex* x : *layer) {
-      x->marked = false;
-      x->dist = layer_dist;
-    }
-    ++layer_dist;
-  }
-  build_network(G, FG, s, t, layers);
-  bool result = false;
-  if (flow_exceeds(G, FG, s, t, layers, weight, k)) {
-    add_to_vds(G, k, v);
-    result = true;
-  }
-  clean_layers(layers, v);
-  FG.clear();
-  return result;
+  if (k <= 0) return false;
+  return kplus_single(G, k, v, bits_for(G));
 }
 
 bool tc_kplus_disjoint(Graph& G, long long& k) {
   static std::vector<Vertex*> order;  // kept with its storage
   order.assign(G.V.begin(), G.V.end());
   bool result = false;
+  LayerBits* bits = k > 0 ? bits_for(G) : nullptr;
   for (Vertex* v : order) {
     if (k <= 0) break;
     if (v->deg == 0) continue;
-    if (tc_kplus_disjoint_single(G, k, v)) result = true;
+    if (kplus_single(G, k, v, bits)) {
+      result = true;
+      bits = bits_for(G);  // G has changed
+    }
   }
   return result;
 }

@@ -2,9 +2,15 @@
 // separate from its distance-3 vertices must itself be deleted.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "graph/graph.hpp"
+
+// Graphs of at most this many live vertices have the layers around each
+// vertex collected on adjacency bit rows, larger ones by walking the edges
+// lists; both give the same result.
+extern std::size_t KPLUS_BIT_LAYERS_LIMIT;
 
 // One pass over G.V as it stood at the start, stopping once k <= 0; true
 // when some vertex was deleted.

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <utility>
 
+#include "graph/stamps.hpp"
 #include "graph/traversal.hpp"
 
 void heaviest_paths_from(Vertex* a, LevelLists& lists) {
@@ -74,30 +75,114 @@ static void three_heaviest(const Graph& G, std::int64_t top[3]) {
   }
 }
 
+namespace {
+
+constexpr std::uint32_t NONE = static_cast<std::uint32_t>(-1);
+
+// Per position x of G.V, the largest value over its neighbours (`top`, 0
+// without neighbours), the first neighbour with it (`top_at`), and the
+// largest value over the other neighbours (`second`, 0 without): so the
+// largest value over all neighbours but one is known at once. Filled in
+// for a position when first asked for, once per find_p4 call.
+struct Heaviest {
+  Stamps known;
+  std::vector<std::int64_t> top;
+  std::vector<std::uint32_t> top_at;
+  std::vector<std::int64_t> second;
+};
+
+void start_call(Heaviest& H, std::size_t n) {
+  clear_stamps(H.known);
+  fit_stamps(H.known, n);
+  if (H.top.size() < n) {
+    H.top.resize(n);
+    H.top_at.resize(n);
+    H.second.resize(n);
+  }
+}
+
+// Fills H for x from value(y) over the neighbours y of x, unless known.
+template <class Value>
+void find_heaviest(Heaviest& H, Vertex* x, Value value) {
+  std::size_t at = x->iterV;
+  if (stamped(H.known, at)) return;
+  std::int64_t top = 0, second = 0;
+  std::uint32_t top_at = NONE;
+  for (auto& [y, e] : x->edges) {
+    std::int64_t v = value(y);
+    if (top_at == NONE || v > top) {
+      if (top_at != NONE) second = std::max(second, top);
+      top = v;
+      top_at = static_cast<std::uint32_t>(y->iterV);
+    } else {
+      second = std::max(second, v);
+    }
+  }
+  H.top[at] = top;
+  H.top_at[at] = top_at;
+  H.second[at] = second;
+  stamp(H.known, at);
+}
+
+// The largest value of H over the neighbours of x other than y.
+std::int64_t heaviest_except(const Heaviest& H, Vertex* x, Vertex* y) {
+  return H.top_at[x->iterV] == y->iterV ? H.second[x->iterV] : H.top[x->iterV];
+}
+
+// The heaviest neighbour of c other than b.
+std::int64_t neighbour_except(Heaviest& neighbour, Vertex* c, Vertex* b) {
+  find_heaviest(neighbour, c, [](Vertex* y) { return path_weight(y); });
+  return heaviest_except(neighbour, c, b);
+}
+
+// The heaviest tail c-d below b other than through s: c a neighbour of b
+// other than s, d a neighbour of c other than b.
+std::int64_t tail_except(Heaviest& tail, Heaviest& neighbour, Vertex* b, Vertex* s) {
+  find_heaviest(tail, b, [&](Vertex* c) { return path_weight(c) + neighbour_except(neighbour, c, b); });
+  return heaviest_except(tail, b, s);
+}
+
+}  // namespace
+
 // No path s-b-c-d weighs more than this: the heaviest b-c step next to s,
 // then the heaviest vertex anywhere for d.
-static std::int64_t heaviest_path_bound(Vertex* s, std::int64_t heaviest) {
+static std::int64_t heaviest_step_bound(Vertex* s, Heaviest& neighbour, std::int64_t heaviest) {
   std::int64_t step = 0;
-  for (auto& [b, e] : s->edges) {
-    std::int64_t next = 0;
-    for (auto& [c, f] : b->edges)
-      if (c != s) next = std::max(next, path_weight(c));
-    step = std::max(step, path_weight(b) + next);
-  }
+  for (auto& [b, e] : s->edges) step = std::max(step, path_weight(b) + neighbour_except(neighbour, b, s));
   return path_weight(s) + step + heaviest;
+}
+
+// A closer bound at more cost: the heaviest b next to s with the heaviest
+// tail c-d next to b, c other than s and d other than b.
+static std::int64_t heaviest_tail_bound(Vertex* s, Heaviest& tail, Heaviest& neighbour) {
+  std::int64_t step = 0;
+  for (auto& [b, e] : s->edges) step = std::max(step, path_weight(b) + tail_except(tail, neighbour, b, s));
+  return path_weight(s) + step;
+}
+
+// True when no path from `start` can be heavier than `best`. Every path
+// weighs at least 4, so before a first path no bound rules a start out.
+static bool cannot_beat(Vertex* start, std::int64_t best, const std::int64_t top[3], Heaviest& tail,
+                        Heaviest& neighbour) {
+  if (path_weight(start) + top[0] + top[1] + top[2] <= best) return true;
+  if (best == 0) return false;
+  return heaviest_step_bound(start, neighbour, top[0]) <= best ||
+         heaviest_tail_bound(start, tail, neighbour) <= best;
 }
 
 void find_p4(Graph& G, Vertex*& a, Vertex*& b, Vertex*& c, Vertex*& d) {
   Vertex* path[4] = {nullptr, nullptr, nullptr, nullptr};
   std::int64_t best = 0;
   static LevelLists lists;  // kept between calls with its storage
+  static Heaviest neighbour, tail;  // likewise
+  start_call(neighbour, G.V.size());
+  start_call(tail, G.V.size());
   std::int64_t top[3];
   three_heaviest(G, top);
   for (Vertex* start : G.V) {
     // Only a strictly heavier path replaces the best, so a start whose
     // paths cannot be heavier need not be searched.
-    if (path_weight(start) + top[0] + top[1] + top[2] <= best) continue;
-    if (heaviest_path_bound(start, top[0]) <= best) continue;
+    if (cannot_beat(start, best, top, tail, neighbour)) continue;
     heaviest_paths_from(start, lists);
     keep_heaviest_from(start, lists, best, path);
     clear_touched(lists.touched);

@@ -14,13 +14,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "support/reference_flow.hpp"
 
-struct Arc {
-  int from;
-  int to;
-  long cap;
-};
+namespace {
 
 // A network of `nodes` nodes built in index order and its arcs in list order.
 struct Net {
@@ -338,36 +334,6 @@ TEST(SendFlowDeath, NegativeResidualStopsTheProgram) {
 
 // ---------------------------------------------------------------------------
 // Seeded cross-check.
-
-// Edmonds-Karp on a capacity matrix, parallel arcs summed.
-long reference_max_flow(int n, const std::vector<Arc>& arcs, int s, int t) {
-  std::vector<std::vector<long>> res(n, std::vector<long>(n, 0));
-  for (const Arc& a : arcs) res[a.from][a.to] += a.cap;
-  long total = 0;
-  while (true) {
-    std::vector<int> prev(n, -1);
-    prev[s] = s;
-    std::queue<int> q;
-    q.push(s);
-    while (!q.empty() && prev[t] < 0) {
-      int x = q.front();
-      q.pop();
-      for (int y = 0; y < n; ++y)
-        if (prev[y] < 0 && res[x][y] > 0) {
-          prev[y] = x;
-          q.push(y);
-        }
-    }
-    if (prev[t] < 0) return total;
-    long push = LONG_MAX;
-    for (int y = t; y != s; y = prev[y]) push = std::min(push, res[prev[y]][y]);
-    for (int y = t; y != s; y = prev[y]) {
-      res[prev[y]][y] -= push;
-      res[y][prev[y]] += push;
-    }
-    total += push;
-  }
-}
 
 TEST(MaxFlowCrossCheck, AgreesWithEdmondsKarpOnRandomNetworks) {
   std::mt19937 rng(20261222);

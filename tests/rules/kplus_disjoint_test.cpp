@@ -7,11 +7,13 @@
 
 #include <map>
 #include <ostream>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "flow/flow.hpp"
+#include "support/brute_force.hpp"
 #include "support/test_graph.hpp"
 #include "undo/constraints.hpp"
 #include "undo/edge_deletion.hpp"
@@ -177,20 +179,25 @@ TEST_P(KplusSingle, DeletesExactlyWhenTheFlowExceedsTheBudget) {
 INSTANTIATE_TEST_SUITE_P(Cases, KplusSingle, ::testing::ValuesIn(kSingleCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A layer lighter than k ends the call before any arc is built: only the
-// source and the sink were taken from the pool, and they go back in
-// creation order, so the two nodes on top of the pool trade places.
-TEST(KplusSingle, LightLayerEndsTheCallBeforeAnyNetwork) {
+// The rule solves its flows in a network of its own: the shared flow pools
+// come out of every call exactly as they went in, whether a light layer
+// ends the call, the network is built but the flow is not needed, or the
+// flow deletes v.
+TEST(KplusSingle, LeavesTheSharedFlowPoolsAsTheyWere) {
   struct Row {
     const char* name;
     const char* edges;
     long long k;
+    bool deletes;
   };
   const Row rows[] = {
-      {"light_first_layer", kTwoPaths, 3},
-      {"light_middle_layer", kOneCut, 2},
-      {"empty_last_layer", "v a\nv b\na b\nb c\n", 1},
-      {"no_budget", kTwoPaths, 0},
+      {"light_first_layer", kTwoPaths, 3, false},
+      {"light_middle_layer", kOneCut, 2, false},
+      {"empty_last_layer", "v a\nv b\na b\nb c\n", 1, false},
+      {"no_budget", kTwoPaths, 0, false},
+      {"layers_at_the_budget", kTwoPaths, 2, false},
+      {"one_cut", kOneCut, 1, false},
+      {"flow_above_the_budget", kTwoPaths, 1, true},
   };
   for (const Row& row : rows) {
     fill_pools();
@@ -198,20 +205,11 @@ TEST(KplusSingle, LightLayerEndsTheCallBeforeAnyNetwork) {
     std::vector<F_Vertex*> nodes = vertex_stack;
     std::vector<F_Edge*> arcs = edge_stack;
     long long k = row.k;
-    EXPECT_FALSE(tc_kplus_disjoint_single(T.G, k, T.v("v"))) << row.name;
-    std::swap(nodes[nodes.size() - 1], nodes[nodes.size() - 2]);
+    EXPECT_EQ(tc_kplus_disjoint_single(T.G, k, T.v("v")), row.deletes) << row.name;
     EXPECT_EQ(vertex_stack, nodes) << row.name;
     EXPECT_EQ(edge_stack, arcs) << row.name;
     expect_scratch_clean(T);
   }
-  // When the layers pass, a network is built and its arcs cycle through the pool.
-  fill_pools();
-  TestGraph T(kTwoPaths);
-  std::vector<F_Edge*> arcs = edge_stack;
-  long long k = 2;
-  EXPECT_FALSE(tc_kplus_disjoint_single(T.G, k, T.v("v")));
-  EXPECT_EQ(edge_stack.size(), arcs.size());
-  EXPECT_NE(edge_stack, arcs);
 }
 
 TEST(KplusSingle, NoOtherVertexOfTwoPathsQualifies) {
@@ -319,6 +317,131 @@ TEST(KplusPass, KeepsGoingWhileBudgetLasts) {
   EXPECT_EQ(k, -1);
   EXPECT_EQ(TestGraph::names(T.G.VDS.S), std::vector<std::string>{"v"});
   expect_scratch_clean(T);
+}
+
+// The pass deletes what one call of the rule after another, each on the
+// graph as the calls before left it, deletes: random graphs with several
+// deletions in one pass, in the same order and with the same budget left.
+TEST(KplusPass, MatchesOneCallAfterAnotherOnTheChangingGraph) {
+  std::mt19937 rng(20261228);
+  int deleting_passes = 0;
+  for (std::uint32_t seed = 0; seed < 200; ++seed) {
+    SmallGraph g = random_small_graph(seed, 8 + static_cast<int>(seed % 10), static_cast<int>(seed % 5));
+    long long k0 = 1 + static_cast<long long>(rng() % 3);
+    TestGraph pass(g.edge_list());
+    TestGraph calls(g.edge_list());
+    long long k = k0;
+    tc_kplus_disjoint(pass.G, k);
+    long long k_calls = k0;
+    for (Vertex* v : std::vector<Vertex*>(calls.G.V)) {
+      if (k_calls <= 0) break;
+      if (v->deg > 0) tc_kplus_disjoint_single(calls.G, k_calls, v);
+    }
+    EXPECT_EQ(TestGraph::names(pass.G.VDS.S), TestGraph::names(calls.G.VDS.S)) << "seed " << seed;
+    EXPECT_EQ(k, k_calls) << "seed " << seed;
+    deleting_passes += pass.G.VDS.S.size() > 1;
+  }
+  EXPECT_GT(deleting_passes, 10);  // the fixtures do exercise passes with several deletions
+}
+
+// ---------------------------------------------------------------------------
+// Against an exhaustive search.
+
+// The smallest total capacity of a set of vertices at distance 1, 2 or 3
+// from v that meets every path v-x-y-z with x, y, z at distance 1, 2, 3;
+// found by trying every set.
+long long min_layer_cut(const SmallGraph& g, int v, const std::vector<long long>& cap) {
+  std::vector<std::vector<int>> adj(g.n);
+  for (auto [a, b] : g.edges) {
+    adj[a].push_back(b);
+    adj[b].push_back(a);
+  }
+  std::vector<int> dist(g.n, -1);
+  std::vector<int> order{v};
+  dist[v] = 0;
+  for (std::size_t at = 0; at < order.size(); ++at)
+    for (int y : adj[order[at]])
+      if (dist[y] < 0) {
+        dist[y] = dist[order[at]] + 1;
+        order.push_back(y);
+      }
+  std::vector<int> layers;
+  for (int x = 0; x < g.n; ++x)
+    if (1 <= dist[x] && dist[x] <= 3) layers.push_back(x);
+  long long best = -1;
+  for (unsigned set = 0; set < (1u << layers.size()); ++set) {
+    std::vector<bool> cut(g.n, false);
+    long long weight = 0;
+    for (std::size_t i = 0; i < layers.size(); ++i)
+      if (set >> i & 1) {
+        cut[layers[i]] = true;
+        weight += cap[layers[i]];
+      }
+    bool meets_every_path = true;
+    for (int x : adj[v])
+      for (int y : adj[x])
+        for (int z : adj[y])
+          if (dist[x] == 1 && dist[y] == 2 && dist[z] == 3 && !cut[x] && !cut[y] && !cut[z])
+            meets_every_path = false;
+    if (meets_every_path && (best < 0 || weight < best)) best = weight;
+  }
+  return best;
+}
+
+// Sets the bit-row limit of the rule for the life of the object.
+struct BitLayersLimit {
+  explicit BitLayersLimit(std::size_t limit) : saved(KPLUS_BIT_LAYERS_LIMIT) {
+    KPLUS_BIT_LAYERS_LIMIT = limit;
+  }
+  ~BitLayersLimit() { KPLUS_BIT_LAYERS_LIMIT = saved; }
+  std::size_t saved;
+};
+
+// Every vertex of random small graphs with random weights, some vertices
+// permanent, under budgets 1 to 5: v goes exactly when the cheapest cut of
+// its distance-3 paths costs more than the budget; with the layers taken
+// from bit rows and from the edges lists. Many graphs in a row also show
+// that nothing of one call carries over into the next.
+class KplusAgainstCuts : public ::testing::TestWithParam<std::size_t> {};
+
+INSTANTIATE_TEST_SUITE_P(BitLayersLimit, KplusAgainstCuts, ::testing::Values(0, 128),
+                         [](const auto& info) {
+                           return info.param == 0 ? std::string("edge_walk") : std::string("bit_rows");
+                         });
+
+TEST_P(KplusAgainstCuts, DeletesExactlyWhenTheCheapestCutExceedsTheBudget) {
+  BitLayersLimit limit(GetParam());
+  std::mt19937 rng(20261225);
+  for (std::uint32_t seed = 0; seed < 150; ++seed) {
+    SmallGraph g = random_small_graph(seed, 5 + static_cast<int>(seed % 6), static_cast<int>(seed % 5));
+    std::vector<long> weight(g.n);
+    std::vector<bool> permanent(g.n);
+    for (int x = 0; x < g.n; ++x) {
+      weight[x] = 1 + static_cast<long>(rng() % 3);
+      permanent[x] = rng() % 6 == 0;
+    }
+    for (int v = 0; v < g.n; ++v) {
+      for (long long k = 1; k <= 5; ++k) {
+        TestGraph T(g.edge_list());
+        std::string name = "v" + std::to_string(v);
+        if (T.G.name_map.find(name) == T.G.name_map.end()) break;  // isolated
+        std::vector<long long> cap(g.n, 0);
+        for (int x = 0; x < g.n; ++x) {
+          auto it = T.G.name_map.find("v" + std::to_string(x));
+          if (it == T.G.name_map.end()) continue;
+          it->second->weight = weight[x];
+          if (permanent[x]) mark_permanent(T.G, it->second);
+          cap[x] = permanent[x] ? static_cast<long long>(T.G.V.size()) : weight[x];
+        }
+        bool expected = min_layer_cut(g, v, cap) > k;
+        long long budget = k;
+        EXPECT_EQ(tc_kplus_disjoint_single(T.G, budget, T.v(name)), expected)
+            << "seed " << seed << " vertex " << name << " k " << k;
+        EXPECT_EQ(budget, expected ? k - weight[v] : k);
+        expect_scratch_clean(T);
+      }
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -192,6 +192,53 @@ TEST(FindP4, RandomGraphsGetAHeaviestPath) {
   }
 }
 
+// The path find_p4 must return, found the plain way: every start in G.V
+// order searched with heaviest_paths_from, the first strictly heavier path
+// kept, nothing skipped.
+std::vector<Vertex*> plain_heaviest_path(Graph& G) {
+  LevelLists lists;
+  std::vector<Vertex*> best_path(4, nullptr);
+  std::int64_t best = 0;
+  for (Vertex* start : G.V) {
+    heaviest_paths_from(start, lists);
+    for (Vertex* v : lists.current) {
+      Vertex* path[4];
+      path_along_tmp(start, v, path);
+      std::int64_t weight = 0;
+      for (Vertex* x : path) weight += path_weight(x);
+      if (weight > best) {
+        best = weight;
+        best_path.assign(path, path + 4);
+      }
+    }
+    clear_touched(lists.touched);
+  }
+  return best_path;
+}
+
+// The starts find_p4 skips by its weight bounds never hold a heavier path,
+// and the tie rules pick the very same path: random graphs with many
+// permanent vertices (so weights differ widely), searched again after a few
+// edge deletions.
+TEST(FindP4, PicksThePathOfThePlainSearchOverEveryStart) {
+  std::mt19937 rng(20261226);
+  for (std::uint32_t seed = 0; seed < 300; ++seed) {
+    SmallGraph g = random_small_graph(seed, 7 + static_cast<int>(seed % 12), static_cast<int>(seed % 5));
+    TestGraph T(g.edge_list());
+    for (Vertex* x : std::vector<Vertex*>(T.G.V)) {
+      x->weight = 1 + static_cast<std::int64_t>(rng() % 4);
+      if (rng() % 4 == 0) mark_permanent(T.G, x);
+    }
+    for (int round = 0; round < 3 && !T.G.E.empty(); ++round) {
+      Vertex* P[4];
+      find_p4(T.G, P[0], P[1], P[2], P[3]);
+      EXPECT_EQ(std::vector<Vertex*>(P, P + 4), plain_heaviest_path(T.G)) << "seed " << seed << " round " << round;
+      expect_search_scratch_clean(T);
+      delete_edge(T.G, T.G.E[rng() % T.G.E.size()]);
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 
 // The labelling loop the search runs before it decides on a split.

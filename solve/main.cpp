@@ -107,7 +107,8 @@ int parse_command_line(int argc, char** argv, Options& options) {
   std::vector<std::string> part_names;
   for (const auto& entry : PART_NAMES) part_names.push_back(entry.first);
   app.add_option("--without", options.without,
-                 "Turn engine parts off, to measure what each contributes (comma-separated); answers stay valid and bounds honest")
+                 "Turn engine parts off, to measure what each contributes (comma-separated); answers stay valid and "
+                 "bounds honest, but may meet later")
       ->delimiter(',')
       ->check(CLI::IsMember(part_names));
   try {

@@ -195,7 +195,7 @@ std::vector<FarPath> pack_far_paths(const CompactGraph& g, const std::vector<Ver
   return packed;
 }
 
-
+// What the paths add to the lower bound: the least weight of each.
 std::int64_t packed_weight(const CompactGraph& g, const std::vector<FarPath>& paths) {
   std::int64_t sum = 0;
   for (const FarPath& p : paths)

@@ -71,4 +71,3 @@ void lower_step(ComponentRun& run, LowerSide& side, SteadyClock::time_point slic
 // in plain degree order, the others with ties broken at random; the best
 // found so far once `stop` says so.
 std::vector<FarPath> disjoint_far_paths(const CompactGraph& g, const std::function<bool()>& stop = {});
-

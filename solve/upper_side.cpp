@@ -7,6 +7,8 @@ namespace {
 
 // Local search moves between looks at the clock.
 constexpr std::size_t MOVES_PER_LOOK = 16;
+// The step from which the linear search runs.
+constexpr std::size_t LINEAR_SEARCH_FROM_STEP = 4;
 
 void start(ComponentRun& run, UpperSide& side) {
   const CompactGraph& g = run.component->graph;
@@ -67,7 +69,8 @@ void upper_step(ComponentRun& run, UpperSide& side, SteadyClock::time_point slic
   if (!side.started) start(run, side);
   share_best(run, side);
   if (!run.parts.linear_search) side.no_solver = true;
-  if (!side.solver && !side.no_solver) build_solver(run, side);
+  ++side.steps;
+  if (!side.solver && !side.no_solver && side.steps >= LINEAR_SEARCH_FROM_STEP) build_solver(run, side);
   // Without the solver the walk has the whole slice, with it the first half.
   SteadyClock::time_point now = SteadyClock::now();
   SteadyClock::time_point walk_end = side.solver ? now + (slice_end - now) / 2 : slice_end;

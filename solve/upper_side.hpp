@@ -6,7 +6,9 @@
 // "at most best - 1", with the best set as the solver's preferred phases.
 // A model is pruned and becomes the new best; a refutation proves the best
 // optimal. The totalizer is built only when it fits; on larger components
-// the walk carries the side alone.
+// the walk carries the side alone. It is built only from the side's
+// fourth step on: most components close before that, and on them the
+// totalizer would cost more than the whole run.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +33,7 @@ struct UpperSide {
   SteadyClock::time_point slice_end;        // the current step gives up here
   bool started = false;                     // the greedy set is made
   bool no_solver = false;                   // the totalizer does not fit
+  std::size_t steps = 0;                    // steps taken so far
 };
 
 // One step of the upper side of `run`, until `slice_end` at the latest:

@@ -18,11 +18,11 @@ constexpr int MINIMIZE_DECISIONS = 1000;
 constexpr std::size_t STOP_LOOK_EVERY = 256;
 // Cores larger than this are not minimized literal by literal.
 constexpr std::size_t MINIMIZE_LARGEST = 64;
-// The seed packing is tried again along shuffled orders while the
-// breadth-first searches of all tries have visited fewer vertices than
-// this, and at most PACKING_TRIES times.
+// The seed packing is tried again along shuffled orders while the tries
+// have visited fewer vertices than this (in their breadth-first searches
+// and their orders), and at most PACKING_TRIES times.
 constexpr std::size_t PACKING_TRIES = 64;
-constexpr std::size_t PACKING_VISITS = 20'000'000;
+constexpr std::size_t PACKING_VISITS = 4'000'000;
 
 void add_soft(LowerSide& side, SoftLiteral soft) {
   side.soft_of[soft.literal] = side.softs.size();
@@ -213,12 +213,16 @@ std::vector<FarPath> disjoint_far_paths(const CompactGraph& g, const std::functi
   std::size_t visits = 0;
   std::vector<FarPath> best = pack_far_paths(g, order, stop, scratch, visits);
   std::int64_t best_weight = packed_weight(g, best);
+  // A path adds at most the mean weight of its four vertices.
+  const std::int64_t most = total_weight(g, std::vector<char>(g.size(), 1)) / 4;
   // Low degree first still, but ties and near-ties broken at random: the
   // greedy packing is far from the largest, and other orders find larger ones.
   std::mt19937_64 rng(g.size());
   std::uniform_real_distribution<double> noise(0, 3);
   std::vector<double> key(g.size());
-  for (std::size_t t = 0; t < PACKING_TRIES && visits < PACKING_VISITS && !(stop && stop()); ++t) {
+  for (std::size_t t = 0; t < PACKING_TRIES && visits < PACKING_VISITS && best_weight < most && !(stop && stop());
+       ++t) {
+    visits += g.size();
     for (VertexId v = 0; v < g.size(); ++v) key[v] = static_cast<double>(g.degree(v)) + noise(rng);
     std::sort(order.begin(), order.end(), [&](VertexId a, VertexId b) { return key[a] < key[b]; });
     std::vector<FarPath> packed = pack_far_paths(g, order, stop, scratch, visits);

@@ -4,7 +4,7 @@
 #include <cassert>
 #include <cstdlib>
 
-#include "graph/compact_graph.hpp"
+#include "graph/array_graph.hpp"
 #include "graph/stamps.hpp"
 #include "graph/traversal.hpp"
 #include "search/path_search.hpp"
@@ -30,7 +30,7 @@ constexpr std::uint32_t NONE = static_cast<std::uint32_t>(-1);
 // residuals (only the step to level 3 looks at them), so the repeated steps
 // from one start search them once; level 3 has a stamp of its own.
 struct Packing {
-  CompactGraph C;
+  ArrayGraph C;
   std::vector<std::int64_t> residual;
   std::vector<std::uint64_t> deg;
   Stamps reached;   // at level 0, 1 or 2
@@ -44,7 +44,7 @@ struct Packing {
 
 // Sets up the arrays for G, the residuals taken from the vertices.
 void prepare(const Graph& G, Packing& P) {
-  build_compact(G, P.C);
+  build_array_graph(G, P.C);
   std::size_t n = G.V.size();
   P.residual.resize(n);
   P.deg.resize(n);

@@ -1,8 +1,8 @@
-#include "graph/compact_graph.hpp"
+#include "graph/array_graph.hpp"
 
 #include <cassert>
 
-void build_compact(const Graph& G, CompactGraph& C) {
+void build_array_graph(const Graph& G, ArrayGraph& C) {
   C.first.resize(G.V.size() + 1);
   C.adj.clear();
   for (std::size_t i = 0; i < G.V.size(); ++i) {

@@ -1,7 +1,7 @@
 // The array copy of the live graph: each position of G.V lists the
 // positions of its neighbours in the order of its edges list, also after
 // deletions have moved vertices and entries around.
-#include "graph/compact_graph.hpp"
+#include "graph/array_graph.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 
 namespace {
 
-void expect_mirrors(const Graph& G, const CompactGraph& C) {
+void expect_mirrors(const Graph& G, const ArrayGraph& C) {
   ASSERT_EQ(C.first.size(), G.V.size() + 1);
   EXPECT_EQ(C.first[0], 0u);
   EXPECT_EQ(C.first[G.V.size()], C.adj.size());
@@ -27,14 +27,14 @@ void expect_mirrors(const Graph& G, const CompactGraph& C) {
   }
 }
 
-TEST(CompactGraph, MirrorsTheLiveGraphThroughDeletions) {
+TEST(ArrayGraph, MirrorsTheLiveGraphThroughDeletions) {
   std::mt19937 rng(20261227);
-  CompactGraph C;  // one copy rebuilt throughout, as the searches do
+  ArrayGraph C;  // one copy rebuilt throughout, as the searches do
   for (std::uint32_t seed = 0; seed < 40; ++seed) {
     SmallGraph g = random_small_graph(seed, 5 + static_cast<int>(seed % 10), static_cast<int>(seed % 5));
     TestGraph T(g.edge_list());
     while (true) {
-      build_compact(T.G, C);
+      build_array_graph(T.G, C);
       expect_mirrors(T.G, C);
       if (T.G.E.empty()) break;
       delete_edge(T.G, T.G.E[rng() % T.G.E.size()]);

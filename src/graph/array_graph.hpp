@@ -9,7 +9,7 @@
 
 #include "graph/graph.hpp"
 
-struct CompactGraph {
+struct ArrayGraph {
   // The neighbours of the vertex at position i of G.V are
   // adj[first[i]] .. adj[first[i + 1] - 1], in the order of its `edges` list.
   std::vector<std::uint32_t> first;
@@ -17,4 +17,4 @@ struct CompactGraph {
 };
 
 // Fills C from the live graph G; keeps the arrays' storage.
-void build_compact(const Graph& G, CompactGraph& C);
+void build_array_graph(const Graph& G, ArrayGraph& C);

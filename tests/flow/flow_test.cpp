@@ -363,14 +363,7 @@ TEST(MaxFlowUpTo, ReachesTheMaximumOrStopsOnceItPassesTheLimit) {
   // Arcs may also enter s and leave t here.
   std::mt19937 rng(20261223);
   for (int round = 0; round < 400; ++round) {
-    int n = 2 + static_cast<int>(rng() % 8);
-    int count = static_cast<int>(rng() % (3 * n + 1));
-    std::vector<Arc> arcs;
-    for (int i = 0; i < count; ++i) {
-      int a = static_cast<int>(rng() % n);
-      int b = static_cast<int>(rng() % n);
-      if (a != b) arcs.push_back({a, b, static_cast<long>(rng() % 10)});
-    }
+    auto [n, arcs] = random_network(rng, 9);
     long expected = reference_max_flow(n, arcs, 0, 1);
     long limit = static_cast<long>(rng() % (expected + 3));
     Net net(n, arcs);

@@ -45,15 +45,8 @@ TEST(IndexFlow, ReachesTheMaximumOrStopsOnceItPassesTheLimit) {
   std::mt19937 rng(20261224);
   IndexFlow F;
   for (int round = 0; round < 600; ++round) {
-    int n = 2 + static_cast<int>(rng() % 9);
-    int count = static_cast<int>(rng() % (3 * n + 1));
-    std::vector<Arc> arcs;
-    for (int i = 0; i < count; ++i) {
-      int a = static_cast<int>(rng() % n);
-      int b = static_cast<int>(rng() % n);
-      // Arcs may also enter s and leave t.
-      if (a != b) arcs.push_back({a, b, static_cast<long>(rng() % 10)});
-    }
+    // Arcs may also enter s and leave t.
+    auto [n, arcs] = random_network(rng, 10);
     long expected = reference_max_flow(n, arcs, 0, 1);
     long limit = static_cast<long>(rng() % (expected + 3));
     build(F, n, arcs);

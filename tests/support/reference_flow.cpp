@@ -32,3 +32,14 @@ long reference_max_flow(int n, const std::vector<Arc>& arcs, int s, int t) {
     total += push;
   }
 }
+
+RandomNetwork random_network(std::mt19937& rng, int most_nodes) {
+  RandomNetwork net{2 + static_cast<int>(rng() % static_cast<unsigned>(most_nodes - 1)), {}};
+  int count = static_cast<int>(rng() % (3 * net.n + 1));
+  for (int i = 0; i < count; ++i) {
+    int a = static_cast<int>(rng() % net.n);
+    int b = static_cast<int>(rng() % net.n);
+    if (a != b) net.arcs.push_back({a, b, static_cast<long>(rng() % 10)});
+  }
+  return net;
+}

@@ -214,7 +214,7 @@ std::vector<FarPath> disjoint_far_paths(const CompactGraph& g, const std::functi
   std::vector<FarPath> best = pack_far_paths(g, order, stop, scratch, visits);
   std::int64_t best_weight = packed_weight(g, best);
   // A path adds at most the mean weight of its four vertices.
-  const std::int64_t most = total_weight(g, std::vector<char>(g.size(), 1)) / 4;
+  const std::int64_t most = std::accumulate(g.weight.begin(), g.weight.end(), std::int64_t{0}) / 4;
   // Low degree first still, but ties and near-ties broken at random: the
   // greedy packing is far from the largest, and other orders find larger ones.
   std::mt19937_64 rng(g.size());

@@ -1,11 +1,12 @@
 #include "answer.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
-#include <fstream>
 #include <iomanip>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 
 #include "far_paths.hpp"
 #include "reduce.hpp"
@@ -23,7 +24,8 @@ Answer gather_answer(std::size_t input_vertices, std::vector<std::unique_ptr<Com
     line.vertices = c.input_vertices;
     line.edges = c.input_edges;
     line.upper = run->upper.load();
-    line.lower = std::min(run->lower.load(), line.upper);
+    line.lower = run->lower.load();
+    assert(line.lower <= line.upper);
     line.closed_by = run->closed ? run->closed_by : ClosedBy::open;
     answer.lower += line.lower;
     answer.upper += line.upper;
@@ -45,6 +47,8 @@ const char* status_text(RunStatus status) {
       return "time limit";
     case RunStatus::interrupted:
       return "interrupted";
+    case RunStatus::memory_limit:
+      return "memory limit";
   }
   return "";
 }
@@ -62,24 +66,63 @@ void write_report(std::ostream& out, std::size_t vertices, std::size_t edges, co
   out.flush();
 }
 
-namespace {
+// The length of the well-formed UTF-8 sequence at the start of `s`, or 0
+// when it does not start with one (a stray or overlong byte, a surrogate,
+// a code point past U+10FFFF, a sequence cut short).
+std::size_t utf8_length(std::string_view s) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (s.size() < length || byte(1) < low || byte(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i)
+    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+  return length;
+}
 
-std::string json_string(const std::string& s) {
+// A JSON string for a name of arbitrary bytes. Well-formed UTF-8 is kept
+// as it is; every other byte (0x80 to 0xFF) becomes the lone surrogate
+// \udcXX, XX the byte in hex, as Python's "surrogateescape" writes it, so
+// that the bytes come back whole: name.encode("utf-8", "surrogateescape").
+std::string json_string(std::string_view s) {
   std::string out = "\"";
-  for (unsigned char ch : s) {
+  char escaped[8];
+  while (!s.empty()) {
+    const unsigned char ch = static_cast<unsigned char>(s[0]);
+    std::size_t length = utf8_length(s);
     if (ch == '"' || ch == '\\') {
       out += '\\';
       out += static_cast<char>(ch);
     } else if (ch < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", ch);
-      out += buf;
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", ch);
+      out += escaped;
+    } else if (length == 0) {
+      std::snprintf(escaped, sizeof escaped, "\\udc%02x", ch);
+      out += escaped;
+      length = 1;
     } else {
-      out += static_cast<char>(ch);
+      out.append(s.substr(0, length));
     }
+    s.remove_prefix(length);
   }
   return out + "\"";
 }
+
+namespace {
 
 const char* closed_text(ClosedBy by) {
   switch (by) {
@@ -132,23 +175,4 @@ std::string clusters_text(const CompactGraph& input, const Answer& answer, const
     text += '\n';
   }
   return text;
-}
-
-bool write_file_atomically(const std::string& path, const std::string& content) {
-  std::string temporary = path + ".tmp";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    if (!file) return false;
-    file << content;
-    file.flush();
-    if (!file) {
-      std::remove(temporary.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
 }

@@ -6,13 +6,14 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compact_graph.hpp"
 #include "component_run.hpp"
 
 // How the run ended.
-enum class RunStatus { optimal, time_limit, interrupted };
+enum class RunStatus { optimal, time_limit, interrupted, memory_limit };
 
 // One component's line of the answer.
 struct ComponentAnswer {
@@ -49,9 +50,11 @@ std::string answer_json(const Answer& answer, const std::vector<std::string>& na
 // equal sizes in order of their first vertex, members in input order.
 std::string clusters_text(const CompactGraph& input, const Answer& answer, const std::vector<std::string>& names);
 
-// Writes `content` to `path` through a temporary file beside it and a
-// rename, so that no half-written file is left; false on failure.
-bool write_file_atomically(const std::string& path, const std::string& content);
+// A name as a JSON string: UTF-8 kept, control characters, quotes and
+// backslashes escaped, every byte outside well-formed UTF-8 written as the
+// lone surrogate \udcXX (XX its value), which Python's "surrogateescape"
+// turns back into the byte.
+std::string json_string(std::string_view s);
 
 // The status as the report and JSON spell it.
 const char* status_text(RunStatus status);

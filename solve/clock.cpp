@@ -1,26 +1,13 @@
 #include "clock.hpp"
 
-#include <csignal>
-
-namespace {
-
-volatile std::sig_atomic_t interrupt_seen = 0;
-
-// The first interrupt asks for the answer so far; a second one ends the
-// process at once, as it would without the handler.
-extern "C" void on_interrupt(int) {
-  if (interrupt_seen) {
-    std::signal(SIGINT, SIG_DFL);
-    std::raise(SIGINT);
-    return;
-  }
-  interrupt_seen = 1;
-}
-
-}  // namespace
+#include "stop.hpp"
 
 void set_time_limit(RunClock& clock, double seconds) {
-  if (seconds < 0) {
+  // Half the latest deadline the clock can hold, in seconds from the start,
+  // so that rounding cannot carry a conversion past it; a limit at or past
+  // it (or not a number) would overflow and means none.
+  const double latest = std::chrono::duration<double>(SteadyClock::time_point::max() - clock.start).count() / 2;
+  if (seconds < 0 || !(seconds < latest)) {
     clock.deadline = SteadyClock::time_point::max();
     return;
   }
@@ -32,8 +19,4 @@ double elapsed_seconds(const RunClock& clock) {
   return std::chrono::duration<double>(SteadyClock::now() - clock.start).count();
 }
 
-bool interrupted() { return interrupt_seen != 0; }
-
-void install_interrupt_handler() { std::signal(SIGINT, on_interrupt); }
-
-bool time_is_up(const RunClock& clock) { return interrupted() || SteadyClock::now() >= clock.deadline; }
+bool time_is_up(const RunClock& clock) { return stop_requested() || SteadyClock::now() >= clock.deadline; }

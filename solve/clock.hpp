@@ -1,5 +1,6 @@
-// Time and stopping: the deadline of the run, the interrupt from the
-// terminal, and the hook by which a SAT solver asks whether to give up.
+// Time and stopping: the deadline of the run, the stop asked for by a
+// signal or by memory (stop.hpp), and the hook by which a SAT solver asks
+// whether to give up.
 #pragma once
 
 #include <atomic>
@@ -16,20 +17,14 @@ struct RunClock {
   SteadyClock::time_point deadline = SteadyClock::time_point::max();  // end of the time limit, or never
 };
 
-// Sets the deadline `seconds` after the start (no deadline when seconds < 0).
+// Sets the deadline `seconds` after the start; no deadline when seconds < 0
+// or beyond what the clock can hold (infinity among them).
 void set_time_limit(RunClock& clock, double seconds);
 
 // Seconds since the start.
 double elapsed_seconds(const RunClock& clock);
 
-// True once SIGINT has arrived (after install_interrupt_handler).
-bool interrupted();
-
-// Routes the first SIGINT to interrupted() instead of ending the process;
-// a second one ends it.
-void install_interrupt_handler();
-
-// True when the run must stop: interrupted, or past the deadline.
+// True when the run must stop: a stop was asked for, or past the deadline.
 bool time_is_up(const RunClock& clock);
 
 // Makes a SAT solver give up when `give_up` says so.

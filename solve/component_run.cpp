@@ -1,5 +1,7 @@
 #include "component_run.hpp"
 
+#include <algorithm>
+
 #include "repair.hpp"
 
 namespace {
@@ -48,6 +50,9 @@ void offer_model(ComponentRun& run, std::vector<char> deleted, bool valid, BallS
 
 void raise_lower(ComponentRun& run, std::int64_t lower, ClosedBy by) {
   std::lock_guard guard(run.best_lock);
+  // A bound proven only for sets lighter than the best may pass it; then
+  // no lighter set exists and the best is optimal.
+  lower = std::min(lower, run.upper.load());
   if (lower > run.lower.load()) run.lower = lower;
   close_if_met(run, by);
 }

@@ -41,7 +41,7 @@ struct ComponentRun {
   EngineParts parts;                     // the parts turned on
   ClauseStore clauses;                   // clauses known for the component
   std::once_flag clauses_made;           // the up-front clauses are made once
-  std::atomic<std::int64_t> lower{0};    // proven lower bound on the optimum weight
+  std::atomic<std::int64_t> lower{0};    // proven lower bound on the optimum weight, <= upper
   std::atomic<std::int64_t> upper{std::numeric_limits<std::int64_t>::max()};  // weight of best, or max
   std::mutex best_lock;                  // guards best and closed_by
   std::vector<char> best;                // the lightest valid deletion set found, empty before one
@@ -60,7 +60,8 @@ void offer_solution(ComponentRun& run, const std::vector<char>& deleted, std::in
 void offer_model(ComponentRun& run, std::vector<char> deleted, bool valid, BallScratch& scratch,
                  std::mt19937_64& rng, ClosedBy by);
 
-// Raises the lower bound to `lower` when that is higher.
+// Raises the lower bound to `lower` when that is higher, but never past the
+// upper bound: lower <= upper holds at every moment.
 void raise_lower(ComponentRun& run, std::int64_t lower, ClosedBy by);
 
 // True when an engine of the component should stop working: the component

@@ -1,6 +1,7 @@
 // Progress on standard error: a line whenever a bound improves, with the
 // elapsed time, both bounds, the gap and the components still open. On a
-// terminal the line is rewritten in place.
+// terminal the line is rewritten in place. A failed write ends the
+// progress, not the run.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@ struct ProgressLine {
   std::int64_t upper = -1;
   bool terminal = false;            // standard error is a terminal
   bool shown = false;               // something was written
+  bool dropped = false;             // standard error failed: nothing more is written
 };
 
 // Shows the bounds of `runs` when they moved since the last line.

@@ -8,13 +8,17 @@
 #include <thread>
 
 #include "lower_side.hpp"
+#include "memory.hpp"
 #include "repair.hpp"
+#include "stop.hpp"
 #include "upper_side.hpp"
 
 namespace {
 
 // Components of at most this many vertices start with the lower side.
 constexpr VertexId LOWER_FIRST_LARGEST = 1024;
+// Longest wait of the calling thread between progress calls and looks at memory.
+constexpr auto PROGRESS_EVERY = std::chrono::milliseconds(100);
 
 // One side of one component.
 struct Task {
@@ -34,11 +38,23 @@ struct TaskQueue {
   bool finished() const { return waiting.empty() && running == 0; }
 };
 
+// Drops the SAT solver of the task, and with it a lower side, which has
+// nothing else to work with; its bound so far stays proven.
+void shed_solvers(Task& task) {
+  task.lower.reset();
+  if (task.upper) {
+    task.upper->solver.reset();
+    task.upper->no_solver = true;
+  }
+}
+
 // Steps start short, so that small components close at once, and double
 // up to the longest slice, so that long solver calls are not cut too often.
 // On a shared thread, an upper side that found nothing lighter in its step
 // has its next one halved instead: the time goes to the lower side.
 void step(Task& task, const EngineSettings& settings) {
+  if (memory_is_short()) shed_solvers(task);
+  if (!task.lower && !task.upper) return;
   task.slice = std::min(task.slice == SteadyClock::duration{} ? settings.first_slice : 2 * task.slice,
                         task.longest);
   SteadyClock::time_point end = std::min(SteadyClock::now() + task.slice, task.run->clock->deadline);
@@ -50,6 +66,22 @@ void step(Task& task, const EngineSettings& settings) {
   upper_step(*task.run, *task.upper, end);
   if (task.longest < settings.unshared_slice && task.run->upper.load() == before)
     task.slice = std::max(task.slice / 4, settings.longest_slice / 16);
+}
+
+// True when the task has nothing left to do.
+bool task_done(const Task& task) { return (!task.lower && !task.upper) || should_stop(*task.run); }
+
+// One step of the task; an allocation that fails ends the task, and the
+// run, whose memory is spent: the others stop with the best sets so far.
+void step_or_drop(Task& task, const EngineSettings& settings) {
+  try {
+    step(task, settings);
+  } catch (const std::bad_alloc&) {
+    task.lower.reset();
+    task.upper.reset();
+    ask_to_shed_memory();
+    request_stop(StopCause::memory);
+  }
 }
 
 void work(TaskQueue& queue, const EngineSettings& settings) {
@@ -65,12 +97,27 @@ void work(TaskQueue& queue, const EngineSettings& settings) {
     queue.waiting.pop_front();
     ++queue.running;
     guard.unlock();
-    if (!should_stop(*task->run)) step(*task, settings);
+    if (!task_done(*task)) step_or_drop(*task, settings);
+    if (task_done(*task)) task.reset();
     guard.lock();
     --queue.running;
-    if (!should_stop(*task->run)) queue.waiting.push_back(std::move(task));
+    if (task) queue.waiting.push_back(std::move(task));
     queue.changed.notify_all();
   }
+}
+
+// As many workers as threads asked for and tasks to run (more would only
+// wait), or fewer when the system makes no more threads.
+std::vector<std::thread> start_workers(TaskQueue& queue, const EngineSettings& settings) {
+  const std::size_t wanted = std::max<std::size_t>(1, std::min<std::size_t>(settings.threads, queue.waiting.size()));
+  std::vector<std::thread> workers;
+  try {
+    workers.reserve(wanted);
+    while (workers.size() < wanted) workers.emplace_back(work, std::ref(queue), std::cref(settings));
+  } catch (const std::system_error&) {
+  } catch (const std::bad_alloc&) {
+  }
+  return workers;
 }
 
 }  // namespace
@@ -109,15 +156,16 @@ RunList solve_components(const std::vector<Component>& components, const RunCloc
     if (settings.parts.lower_side && !lower_first) queue.waiting.push_back(std::move(lower));
     runs.push_back(std::move(run));
   }
-  // More workers than tasks would only wait.
-  const std::size_t worker_count = std::max<std::size_t>(1, std::min<std::size_t>(settings.threads, queue.waiting.size()));
-  std::vector<std::thread> workers;
-  for (std::size_t i = 0; i < worker_count; ++i) workers.emplace_back(work, std::ref(queue), std::cref(settings));
-  {
+  std::vector<std::thread> workers = start_workers(queue, settings);
+  if (workers.empty()) {
+    // No thread could be made: the tasks run here, without progress between.
+    work(queue, settings);
+  } else {
     std::unique_lock guard(queue.lock);
     while (!queue.finished()) {
-      queue.changed.wait_for(guard, std::chrono::milliseconds(100));
+      queue.changed.wait_for(guard, PROGRESS_EVERY);
       guard.unlock();
+      watch_memory(settings.memory_limit);
       progress(runs);
       guard.lock();
     }
@@ -127,13 +175,35 @@ RunList solve_components(const std::vector<Component>& components, const RunCloc
   return runs;
 }
 
+namespace {
+
+// A valid deletion set of the connected graph g that costs one pass: all
+// but a highest-degree vertex and its neighbours, which lie within 2 of
+// each other through it.
+std::vector<char> all_but_a_star(const CompactGraph& g) {
+  VertexId centre = 0;
+  for (VertexId v = 1; v < g.size(); ++v)
+    if (g.degree(v) > g.degree(centre)) centre = v;
+  std::vector<char> deleted(g.size(), 1);
+  deleted[centre] = 0;
+  for (VertexId w : g.neighbours(centre)) deleted[w] = 0;
+  return deleted;
+}
+
+}  // namespace
+
 void complete_solutions(RunList& runs) {
   for (auto& run : runs) {
     if (!best_solution(*run).empty()) continue;
     const CompactGraph& g = run->component->graph;
-    BallScratch scratch(g.size());
-    std::mt19937_64 rng(g.size());
-    std::vector<char> greedy = greedy_deletion_set(g, scratch, rng);
-    offer_solution(*run, greedy, total_weight(g, greedy), ClosedBy::upper_side);
+    std::vector<char> chosen;
+    try {
+      BallScratch scratch(g.size());
+      std::mt19937_64 rng(g.size());
+      chosen = greedy_deletion_set(g, scratch, rng);
+    } catch (const std::bad_alloc&) {
+      chosen = all_but_a_star(g);
+    }
+    offer_solution(*run, chosen, total_weight(g, chosen), ClosedBy::upper_side);
   }
 }

@@ -19,6 +19,7 @@ struct EngineSettings {
   std::size_t clause_limit = 4'000'000;    // most induced-path clauses added up front
   std::size_t totalizer_limit = 3'000'000; // most clauses of the upper side's totalizer
   EngineParts parts;                       // the parts of the engine turned on
+  std::size_t memory_limit = 0;            // resident bytes the run keeps under (memory.hpp), 0 for none
   SteadyClock::duration first_slice = std::chrono::milliseconds(2);    // length of a task's first step
   SteadyClock::duration longest_slice = std::chrono::milliseconds(200); // longest step on a shared thread
   SteadyClock::duration unshared_slice = std::chrono::seconds(5);       // longest step on a thread of its own
@@ -33,5 +34,6 @@ RunList solve_components(const std::vector<Component>& components, const RunCloc
                          const EngineSettings& settings, const std::function<void(const RunList&)>& progress);
 
 // A valid deletion set for every run, taking the greedy one where no engine
-// found any (the run was stopped before).
+// found any (the run was stopped before), or where memory is too short for
+// the greedy, all but a star. Throws std::bad_alloc when even that fails.
 void complete_solutions(RunList& runs);

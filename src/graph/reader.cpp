@@ -63,18 +63,22 @@ void add_lines(Graph& G, GraphStore& store, PairSet& seen, NameBatch& batch, Pen
 }
 
 // Reads the lines of `in` up to the end or the first malformed one (then
-// false), creating the vertices they name and putting the ends of each
-// accepted line into `pending`.
-bool read_lines(std::istream& in, Graph& G, GraphStore& store, PendingEdges& pending) {
+// false, with `failure` filled in when given), creating the vertices they
+// name and putting the ends of each accepted line into `pending`.
+bool read_lines(std::istream& in, Graph& G, GraphStore& store, PendingEdges& pending, ParseFailure* failure) {
   LineBlocks blocks(in);
   PairSet seen;
   NameBatch batch;
   std::string_view lines, first, second;
+  std::uint64_t line_number = 0;
   while (next_block(blocks, lines)) {
     while (!lines.empty()) {
-      EdgeLine kind = split_edge_line(take_line(lines), first, second);
+      std::string_view line = take_line(lines);
+      ++line_number;
+      EdgeLine kind = split_edge_line(line, first, second);
       if (kind == EdgeLine::SKIPPED) continue;
       if (kind == EdgeLine::MALFORMED) {
+        if (failure) *failure = {line_number, std::string(line.substr(0, PARSE_FAILURE_TEXT))};
         add_lines(G, store, seen, batch, pending);
         return false;
       }
@@ -145,13 +149,13 @@ class ThrowOnBadbit {
 
 }  // namespace
 
-bool read_edge_list(std::istream& in, Graph& G, GraphStore& store) {
+bool read_edge_list(std::istream& in, Graph& G, GraphStore& store, ParseFailure* failure) {
   ThrowOnBadbit guard(in);
   const std::uint64_t first_id = G.n;
   const std::size_t first_new = store.vertices.size();
   G.name_map.max_load_factor(NAME_LOAD_FACTOR);
   PendingEdges pending;
-  bool parsed = read_lines(in, G, store, pending);
+  bool parsed = read_lines(in, G, store, pending, failure);
   // The lines before a malformed one are built too, as they were read.
   reserve_adjacency(G, store, first_id, first_new, pending);
   build_edges(G, store, pending);

@@ -102,10 +102,17 @@ const CliCase kCases[] = {
     {"repeats_and_self_loops_skipped", "{solve} --quiet loops.txt",
      "# nodes: 3\n# edges: 2\n# status: optimal\n# lower bound: 0\n# VDS size = 0\n# seconds: T\n", "", 0},
     {"progress_on_standard_error", "{solve} spider.txt", kSpiderReport, nullptr, 0},
-    {"parse_error", "{solve} --quiet bad.txt", "Parsing error\n", "", 1},
-    {"parse_error_on_standard_input", "{solve} --quiet < bad.txt", "Parsing error\n", "", 1},
+    // Standard output as in twoclub; standard error says where and what.
+    {"parse_error", "{solve} --quiet bad.txt", "Parsing error\n",
+     "twoclub-solve: bad.txt, line 2: expected two names separated by spaces, got \"c\"\n", 1},
+    {"parse_error_on_standard_input", "{solve} --quiet < bad.txt", "Parsing error\n",
+     "twoclub-solve: standard input, line 2: expected two names separated by spaces, got \"c\"\n", 1},
+    {"parse_error_counts_comments_and_drops_the_carriage_return", "printf '# c\\n\\na b\\r\\nx y z\\r\\n' | {solve} -q",
+     "Parsing error\n",
+     "twoclub-solve: standard input, line 4: expected two names separated by spaces, got \"x y z\"\n", 1},
     // The core reader's rule, as in twoclub: a line of spaces is no empty line.
-    {"line_of_spaces_is_a_parse_error", "{solve} --quiet spaces.txt", "Parsing error\n", "", 1},
+    {"line_of_spaces_is_a_parse_error", "{solve} --quiet spaces.txt", "Parsing error\n",
+     "twoclub-solve: spaces.txt, line 2: expected two names separated by spaces, got \"   \"\n", 1},
 
     {"json_file", "{solve} --quiet spider.txt --json out.json", kSpiderReport, "", 0, "out.json", kSpiderJson},
     {"clusters_file", "{solve} --quiet spider.txt --clusters clusters.txt", kSpiderReport, "", 0, "clusters.txt",

@@ -17,15 +17,19 @@ void close_if_met(ComponentRun& run, ClosedBy by) {
 }  // namespace
 
 void make_clauses(ComponentRun& run) {
-  std::call_once(run.clauses_made, [&] {
-    const CompactGraph& g = run.component->graph;
-    if (add_all_clauses(g, run.clause_limit, run.clauses)) return;
+  // A mutex rather than std::call_once: an exception (memory running out)
+  // must pass through, which it cannot do through pthread_once here.
+  std::lock_guard guard(run.clauses_lock);
+  if (run.clauses_made) return;
+  const CompactGraph& g = run.component->graph;
+  if (!add_all_clauses(g, run.clause_limit, run.clauses)) {
     // Seed with one far pair from each vertex of the whole component.
     BallScratch scratch(g.size());
     std::vector<char> none(g.size(), 0);
     add_far_path_clauses(g, find_far_paths(g, none, kept_vertices(none), scratch, 2, 4 * g.size() + 16),
                          run.clauses);
-  });
+  }
+  run.clauses_made = true;
 }
 
 void offer_solution(ComponentRun& run, const std::vector<char>& deleted, std::int64_t weight, ClosedBy by) {

@@ -40,7 +40,8 @@ struct ComponentRun {
   std::size_t clause_limit = 0;          // most induced-path clauses added up front
   EngineParts parts;                     // the parts turned on
   ClauseStore clauses;                   // clauses known for the component
-  std::once_flag clauses_made;           // the up-front clauses are made once
+  std::mutex clauses_lock;               // held while the up-front clauses are made
+  bool clauses_made = false;             // they are made (under clauses_lock)
   std::atomic<std::int64_t> lower{0};    // proven lower bound on the optimum weight, <= upper
   std::atomic<std::int64_t> upper{std::numeric_limits<std::int64_t>::max()};  // weight of best, or max
   std::mutex best_lock;                  // guards best and closed_by

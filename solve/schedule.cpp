@@ -17,6 +17,11 @@ namespace {
 
 // Components of at most this many vertices start with the lower side.
 constexpr VertexId LOWER_FIRST_LARGEST = 1024;
+// What one up-front clause costs: its copy in the store and in the SAT
+// solvers of both sides (measured: about 220 bytes for a four-literal one).
+constexpr std::size_t BYTES_PER_UPFRONT_CLAUSE = 256;
+// Part of a memory limit that the up-front clauses may take.
+constexpr std::size_t UPFRONT_CLAUSE_SHARE = 2;
 // Longest wait of the calling thread between progress calls and looks at memory.
 constexpr auto PROGRESS_EVERY = std::chrono::milliseconds(100);
 
@@ -53,6 +58,7 @@ void shed_solvers(Task& task) {
 // On a shared thread, an upper side that found nothing lighter in its step
 // has its next one halved instead: the time goes to the lower side.
 void step(Task& task, const EngineSettings& settings) {
+  watch_memory(settings.memory_limit);
   if (memory_is_short()) shed_solvers(task);
   if (!task.lower && !task.upper) return;
   task.slice = std::min(task.slice == SteadyClock::duration{} ? settings.first_slice : 2 * task.slice,
@@ -106,6 +112,12 @@ void work(TaskQueue& queue, const EngineSettings& settings) {
   }
 }
 
+// The clause limit, lowered so that the up-front clauses fit the memory limit.
+std::size_t clause_limit_within(const EngineSettings& settings) {
+  if (settings.memory_limit == 0) return settings.clause_limit;
+  return std::min(settings.clause_limit, settings.memory_limit / UPFRONT_CLAUSE_SHARE / BYTES_PER_UPFRONT_CLAUSE);
+}
+
 // As many workers as threads asked for and tasks to run (more would only
 // wait), or fewer when the system makes no more threads.
 std::vector<std::thread> start_workers(TaskQueue& queue, const EngineSettings& settings) {
@@ -136,7 +148,7 @@ RunList solve_components(const std::vector<Component>& components, const RunCloc
     auto run = std::make_unique<ComponentRun>();
     run->component = &c;
     run->clock = &clock;
-    run->clause_limit = settings.clause_limit;
+    run->clause_limit = clause_limit_within(settings);
     run->parts = settings.parts;
     auto upper = std::make_unique<Task>();
     upper->run = run.get();

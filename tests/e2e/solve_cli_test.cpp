@@ -8,9 +8,11 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <regex>
 #include <string>
 #include <vector>
@@ -120,6 +122,57 @@ const CliCase kCases[] = {
     {"json_file_unwritable", "{solve} --quiet spider.txt --json nowhere/out.json", kSpiderReport,
      "twoclub-solve: cannot write nowhere/out.json: No such file or directory\n", 2},
     {"clusters_file_unwritable", "{solve} --quiet spider.txt --clusters dir", kSpiderReport, nullptr, 2},
+
+    // Outputs never replace the input, each other, or what is not a regular file.
+    {"json_naming_the_graph_is_refused", "{solve} --quiet spider.txt --json spider.txt", "",
+     "twoclub-solve: spider.txt is the input graph; refusing to overwrite it\n", 2, "spider.txt", kSpider},
+    {"clusters_naming_the_graph_on_standard_input_is_refused", "{solve} --quiet --clusters ./spider.txt < spider.txt",
+     "", "twoclub-solve: ./spider.txt is the input graph; refusing to overwrite it\n", 2, "spider.txt", kSpider},
+    {"two_outputs_to_one_file_are_refused", "{solve} --quiet spider.txt --json out.json --clusters ./out.json", "",
+     "twoclub-solve: two outputs go to ./out.json; give each its own file\n", 2},
+    {"two_outputs_to_standard_output_are_refused", "{solve} --quiet spider.txt --json - --clusters -", "",
+     "twoclub-solve: two outputs go to -; give each its own file\n", 2},
+    {"an_existing_temporary_name_is_left_alone",
+     "echo mine > out.json.tmp && {solve} --quiet spider.txt --json out.json && cat out.json.tmp && rm out.json.tmp",
+     kSpiderReport + "mine\n", "", 0, "out.json", kSpiderJson},
+    {"a_symlink_stays_a_link_to_the_new_file",
+     "echo old > real.json && ln -s real.json link.json && {solve} --quiet spider.txt --json link.json && "
+     "test -L link.json && rm link.json",
+     kSpiderReport, "", 0, "real.json", kSpiderJson},
+    {"a_fifo_is_written_through",
+     "mkfifo fifo.txt && { cat fifo.txt > got.json & } && {solve} --quiet spider.txt --json fifo.txt && wait && "
+     "test -p fifo.txt",
+     kSpiderReport, "", 0, "got.json", kSpiderJson},
+    {"a_device_is_written_through", "{solve} --quiet spider.txt --json /dev/null && test -c /dev/null",
+     kSpiderReport, "", 0},
+    {"dash_is_standard_output_after_the_report", "{solve} --quiet spider.txt --clusters -",
+     kSpiderReport + kSpiderClusters, "", 0},
+    {"dev_stdout_on_a_file_appends_to_the_report",
+     "{solve} --quiet spider.txt --clusters /dev/stdout > both.txt && cat both.txt", kSpiderReport + kSpiderClusters,
+     "", 0},
+
+    // A closed pipe is a failed write, not the end: progress is dropped, an
+    // answer that cannot be printed is exit 3 with the files still written.
+    {"closed_progress_stream_is_dropped",
+     "(sleep 0.3; {solve} spider.txt 2>&1 > report.txt; echo $? > status.txt) | true; cat report.txt status.txt",
+     kSpiderReport + "0\n", "", 0},
+    {"closed_standard_output_still_writes_the_files",
+     "(sleep 0.3; {solve} -q spider.txt --json out.json 2> err.txt; echo $? > status.txt) | true; "
+     "cat err.txt status.txt",
+     "twoclub-solve: cannot write standard output\n3\n", "", 0, "out.json", kSpiderJson},
+
+    // Limits past what the clock holds mean no limit, not "stop now".
+    {"infinite_time_limit", "{solve} --quiet --time-limit inf spider.txt", kSpiderReport, "", 0},
+    {"huge_time_limit", "{solve} --quiet --time-limit 1e308 spider.txt", kSpiderReport, "", 0},
+    {"memory_limit_large_enough", "{solve} --quiet --memory-limit 100000 spider.txt", kSpiderReport, "", 0},
+    {"memory_limit_negative", "{solve} --memory-limit -1 spider.txt", "", kUsageMessage, 2, nullptr, {},
+     "--memory-limit"},
+
+    // Names that are not UTF-8 still give JSON: each stray byte as \udcXX.
+    {"json_of_names_that_are_not_utf8",
+     "sed 's/h/h\\xff\\xc3\\xa9/g' spider.txt > bytes.txt && {solve} --quiet bytes.txt --json out.json > /dev/null",
+     "", "", 0, "out.json",
+     std::regex_replace(kSpiderJson, std::regex("\"h\""), "\"h\\udcff\xc3\xa9\"")},
 
     {"missing_file", "{solve} --quiet missing.txt", "",
      "twoclub-solve: cannot open missing.txt: No such file or directory\n", 2},
@@ -280,12 +333,75 @@ TEST(SolveCli, HardNetworkStoppedByTheTimeLimit) {
   EXPECT_NE(text.find("\"closed_by\": \"open\""), std::string::npos) << text;
 }
 
-TEST(SolveCli, HardNetworkStoppedByAnInterrupt) {
-  TimedRun run =
-      run_timed({TWOCLUB_SOLVE_BINARY, "--quiet", "--threads", "2", kFootball.string()}, "/dev/null", SIGINT, 1.0, 60);
-  if (!run.started) GTEST_SKIP() << "cannot start a process to interrupt here";
-  expect_stopped_answer(run, "interrupted");
-  EXPECT_LT(run.seconds, 10.0) << "the interrupt was not answered promptly";
+// SIGINT from the terminal, SIGTERM and SIGHUP from job schedulers: each
+// asks for the best answer so far.
+TEST(SolveCli, HardNetworkStoppedByEachStopSignal) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    TimedRun run = run_timed({TWOCLUB_SOLVE_BINARY, "--quiet", "--threads", "2", kFootball.string()}, "/dev/null",
+                             signal, 1.0, 60);
+    if (!run.started) GTEST_SKIP() << "cannot start a process to interrupt here";
+    expect_stopped_answer(run, "interrupted");
+    EXPECT_LT(run.seconds, 10.0) << "the signal was not answered promptly";
+  }
+}
+
+// A graph arriving through a pipe, with a pause after its first 300 lines;
+// a stop signal during the pause leaves a graph that is not read whole,
+// which gets no answer at all.
+TEST(SolveCli, StopSignalWhileReadingGivesNoAnswer) {
+  const std::string football = kFootball.string();
+  for (const auto& [name, code] : {std::pair{"INT", 130}, std::pair{"TERM", 143}}) {
+    SCOPED_TRACE(name);
+    RunResult run = run_shell("{ head -n 300 '" + football + "'; sleep 3; tail -n +301 '" + football +
+                              "'; } 2>/dev/null | '" + TWOCLUB_SOLVE_BINARY + "' --quiet & pid=$!; sleep 1; kill -" +
+                              name + " $pid; wait $pid; echo \"exit $?\"");
+    EXPECT_EQ(run.out, "exit " + std::to_string(code) + "\n");
+    EXPECT_EQ(run.err, "twoclub-solve: stopped before the input was read whole: no answer\n");
+  }
+}
+
+// A sparse random graph too large for its engines to fit in a few hundred
+// megabytes: 100,000 vertices, 200,000 edges.
+std::string large_sparse_graph() {
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> vertex(0, 99'999);
+  std::string text;
+  for (int i = 0; i < 200'000; ++i) {
+    int a = vertex(rng), b = vertex(rng);
+    text += std::to_string(a) + ' ' + std::to_string(b) + '\n';
+  }
+  return text;
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;  // the sanitizers reserve more address space than any cap leaves
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Memory that runs out, under a hard cap on the address space (the engines'
+// allocations fail) and under --memory-limit (the run stops itself): the
+// best valid set, status "memory limit", exit 0.
+TEST(SolveCli, MemoryRunningOutStillGivesTheBestSet) {
+  if (kSanitized) GTEST_SKIP() << "address-space caps do not apply under the sanitizers";
+  Scratch scratch;
+  ASSERT_FALSE(scratch.dir().empty());
+  const std::string graph = large_sparse_graph();
+  std::ofstream(scratch.dir() / "large.txt", std::ios::binary) << graph;
+  for (const char* command : {"(ulimit -v 400000; {solve} -q --threads 2 --time-limit 20 large.txt)",
+                              "{solve} -q --threads 2 --time-limit 20 --memory-limit 40 large.txt"}) {
+    SCOPED_TRACE(command);
+    RunResult run = scratch.run(command);
+    ASSERT_EQ(run.status, 0) << run.err;
+    SolveReport report = parse_solve_report(run.out);
+    EXPECT_EQ(report.status, "memory limit");
+    EXPECT_LE(report.lower, report.size);
+    EXPECT_EQ(static_cast<std::int64_t>(report.names.size()), report.size);
+#ifdef TWOCLUB_CHECK_BINARY
+    EXPECT_EQ(checker_status(graph, run.out), 0);
+#endif
+  }
 }
 
 }  // namespace

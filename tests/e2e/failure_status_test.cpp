@@ -126,8 +126,8 @@ TEST_P(FailureStatus, ShowsInStatusAndStandardError) {
   if (c.needs & kChecker) GTEST_SKIP() << "twoclub-check is not built";
 #endif
   if ((c.needs & kDevFull) && ::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no writable /dev/full here";
-#if defined(__SANITIZE_ADDRESS__)
-  if (c.needs & kMemoryLimit) GTEST_SKIP() << "AddressSanitizer does not run under a virtual memory limit";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  if (c.needs & kMemoryLimit) GTEST_SKIP() << "the sanitizers do not run under a virtual memory limit";
 #endif
   RunResult run = run_shell("cd '" + dir_.string() + "' && " + command);
   EXPECT_EQ(run.status, c.status) << command << "\n" << run.err;

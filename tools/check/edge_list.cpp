@@ -1,8 +1,7 @@
 #include "check/edge_list.hpp"
 
-#include <unordered_set>
-
 #include "check/input_file.hpp"
+#include "check/pair_set.hpp"
 
 namespace {
 
@@ -23,12 +22,28 @@ bool line_names(std::string_view line, std::vector<std::string_view>& names) {
 
 // The id of `name`, creating the vertex when it is new.
 int vertex_id(EdgeGraph& g, std::string_view name) {
-  auto [it, created] = g.ids.try_emplace(std::string(name), g.vertex_count());
-  if (created) {
-    g.names.emplace_back(name);
-    g.adjacent.emplace_back();
+  auto found = g.ids.find(name);
+  if (found != g.ids.end()) return found->second;
+  const int id = g.vertex_count();
+  g.ids.emplace(name, id);
+  g.names.emplace_back(name);
+  return id;
+}
+
+// Fills in the neighbour lists from the edges, each list allocated once at
+// its final length.
+void build_adjacency(EdgeGraph& g) {
+  std::vector<int> degree(g.names.size(), 0);
+  for (auto [a, b] : g.edges) {
+    ++degree[a];
+    ++degree[b];
   }
-  return it->second;
+  g.adjacent.resize(g.names.size());
+  for (std::size_t v = 0; v < g.names.size(); ++v) g.adjacent[v].reserve(degree[v]);
+  for (auto [a, b] : g.edges) {
+    g.adjacent[a].push_back(b);
+    g.adjacent[b].push_back(a);
+  }
 }
 
 std::string bad_line_message(const std::string& source, std::size_t line_number,
@@ -49,22 +64,22 @@ std::string bad_line_message(const std::string& source, std::size_t line_number,
 
 EdgeGraph parse_edge_list(std::string_view text, const std::string& source) {
   EdgeGraph g;
-  std::unordered_set<unsigned long long> seen;  // smaller id << 32 | larger id
+  const std::size_t lines = line_count(text);
+  g.ids.reserve(lines);
+  g.edges.reserve(lines);
+  PairSet seen(lines);
   std::vector<std::string_view> names;
   std::size_t line_number = 0;
-  for (std::string_view line : split_lines(text)) {
+  for (std::size_t start = 0; start < text.size();) {
+    std::string_view line = next_line(text, start);
     ++line_number;
     if (!line_names(line, names)) continue;
     if (names.size() != 2) throw InputError(bad_line_message(source, line_number, names));
     if (names[0] == names[1]) continue;
     int a = vertex_id(g, names[0]);
     int b = vertex_id(g, names[1]);
-    unsigned long long low = static_cast<unsigned>(a < b ? a : b);
-    unsigned long long high = static_cast<unsigned>(a < b ? b : a);
-    if (!seen.insert(low << 32 | high).second) continue;
-    g.adjacent[a].push_back(b);
-    g.adjacent[b].push_back(a);
-    g.edges.emplace_back(a, b);
+    if (seen.insert(a, b)) g.edges.emplace_back(a, b);
   }
+  build_adjacency(g);
   return g;
 }

@@ -16,6 +16,7 @@
 #include <iostream>
 #include <string>
 
+#include "check/bound_claim.hpp"
 #include "check/clusters.hpp"
 #include "check/clusters_output.hpp"
 #include "check/deletion_set.hpp"
@@ -56,6 +57,8 @@ int run(const Options& options) {
   Report report = parse_report(read_whole_file(options.report_path), source(options.report_path));
 
   DeletionSet deletion = resolve_deletion_set(g, report, source(options.report_path), graph_source);
+  if (deletion.failure.empty())
+    deletion.failure = bound_claim_failure(report, deletion.count, source(options.report_path));
   if (!deletion.failure.empty()) {
     std::cerr << kProgram << ": " << deletion.failure << "\n";
     return kInvalid;

@@ -5,11 +5,12 @@ namespace {
 // Search depth that finds the far end of a violating pair.
 constexpr int kViolationDistance = 3;
 
-// A vertex is a hub of its cluster when its live degree is at least this
-// share of the cluster's size; its list of the cluster outside its closed
-// neighbourhood is then at most as long as its degree, so all such lists
-// together cost O(m) to build and keep.
-constexpr int kHubShareDivisor = 2;
+// A vertex is a hub of its cluster when its live degree is at least the
+// cluster's size over this; its list of the members outside its closed
+// neighbourhood is then at most (divisor - 1) times its degree, so all such
+// lists together cost O(m) to build and keep. A quarter still lets dense
+// clusters without any near-universal vertex use their lists.
+constexpr int kHubShareDivisor = 4;
 
 // Breadth-first search from `source` over the live graph, stopped after
 // `depth` levels; records distance and parent of each vertex reached and

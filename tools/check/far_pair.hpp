@@ -18,7 +18,7 @@
 //
 // A cluster with a vertex adjacent to all others is skipped. Each other
 // vertex v is tested either by a search to depth 2 or, when a member of N[v]
-// is adjacent to at least half of the cluster, by looking only at the
+// is adjacent to at least a quarter of the cluster, by looking only at the
 // members outside that hub's closed neighbourhood; the second stops and
 // falls back to the first once it has read as much as the search would. So
 // a vertex costs at most about twice its search (O(m)), and graphs built

@@ -9,8 +9,9 @@
 // when it does not; 2 on bad input (a cut-off report included), an unusable
 // file, an output that would overwrite an input or the other output, an
 // unwritable standard output or a bad command line. The --clusters and --dot
-// files are written only for a valid answer, and only whole; "-" writes one
-// of them to standard output after the summary line.
+// files are written only for a valid answer, and only whole; "-" (or the
+// file that is standard output) writes one of them to standard output after
+// the summary line.
 #include <CLI/CLI.hpp>
 
 #include <cerrno>
@@ -89,9 +90,9 @@ int run(const Options& options) {
   }
 
   std::vector<OutputFile> files;
-  std::string standard_output;  // the output asked for on "-", after the summary line
+  std::string standard_output;  // the output that goes there, after the summary line
   auto deliver = [&](const std::string& path, std::string content) {
-    if (path == "-")
+    if (names_standard_output(path))
       standard_output = std::move(content);
     else
       files.push_back({path, std::move(content)});

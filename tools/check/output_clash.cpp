@@ -57,3 +57,7 @@ std::string output_clash(const std::vector<NamedFile>& inputs, const std::vector
   }
   return "";
 }
+
+bool names_standard_output(const std::string& path) {
+  return path == kStandardStream || same_file(file_id(path, STDOUT_FILENO), file_id(kStandardStream, STDOUT_FILENO));
+}

@@ -21,3 +21,8 @@ struct NamedFile {
 // output against every input and then against the outputs before it; empty
 // when there is none. `outputs` holds only the outputs asked for.
 std::string output_clash(const std::vector<NamedFile>& inputs, const std::vector<NamedFile>& outputs);
+
+// True when `path` is "-" or names the file that is the standard output
+// (such as /dev/stdout, or the file it is redirected to): that output is
+// written to the standard output, after the summary line.
+bool names_standard_output(const std::string& path);

@@ -89,11 +89,14 @@ struct Destination {
 };
 
 Destination destination_of(const OutputFile& file) {
-  std::string target = link_target(file.path);
+  // Asked first of the path itself, as the kernel resolves links such as
+  // /dev/fd/N that name no path.
   struct stat info {};
-  if (::stat(target.c_str(), &info) != 0 || S_ISREG(info.st_mode)) return {&file, target};
-  if (S_ISDIR(info.st_mode)) fail(file.path, EISDIR);
-  return {&file, ""};
+  if (::stat(file.path.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) fail(file.path, EISDIR);
+    if (!S_ISREG(info.st_mode)) return {&file, ""};
+  }
+  return {&file, link_target(file.path)};
 }
 
 // The template for mkstemp: a hidden name beside `target`.

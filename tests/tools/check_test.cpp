@@ -102,6 +102,10 @@ class Workspace {
 
 const char kPath4[] = "a b\nb c\nc d\n";
 
+// h1 and h2 are both adjacent to l1..l4 and not to each other: a 2-club
+// in which no vertex is adjacent to all others.
+const char kTwoHubs[] = "l1 h1\nl1 h2\nl2 h1\nl2 h2\nl3 h1\nl3 h2\nl4 h1\nl4 h2\n";
+
 // ---------------------------------------------------------------------------
 // Valid answers: exit 0, one summary line, nothing on standard error. Each
 // report is given both as a file and on standard input.
@@ -130,6 +134,29 @@ const ValidCase kValidCases[] = {
     {"deletion_isolates_a_vertex", kPath4, "b\n", "ok: deleted 1, clusters 2, largest 2\n"},
     {"everything_deleted", kPath4, "a\nb\nc\nd\n", "ok: deleted 4, clusters 0, largest 0\n"},
     {"five_cycle_untouched", "a b\nb c\nc d\nd e\ne a\n", "# VDS size = 0\n", "ok: deleted 0, clusters 1, largest 5\n"},
+    // Clusters whose check takes a short cut: a vertex adjacent to all the
+    // others, or one adjacent to most, so that only the rest need a look.
+    {"universal_after_the_deletion", "h a\nh b\nh c\na b\nc x\nx y\n", "x\n", "ok: deleted 1, clusters 2, largest 4\n"},
+    {"two_hubs_sharing_the_leaves", kTwoHubs, "", "ok: deleted 0, clusters 1, largest 6\n"},
+    {"far_member_reached_beside_the_hub", "h l1\nh l2\nh l3\nh l4\nx l1\nx l2\nl3 l1\nl4 l2\n", "",
+     "ok: deleted 0, clusters 1, largest 6\n"},
+    {"complete_bipartite", "a1 b1\na1 b2\na1 b3\na2 b1\na2 b2\na2 b3\na3 b1\na3 b2\na3 b3\n", "",
+     "ok: deleted 0, clusters 1, largest 6\n"},
+    {"octahedron", "a b\na c\na d\na e\nf b\nf c\nf d\nf e\nb c\nc d\nd e\ne b\n", "",
+     "ok: deleted 0, clusters 1, largest 6\n"},
+    {"petersen_graph_without_hubs",
+     "o0 o1\no1 o2\no2 o3\no3 o4\no4 o0\no0 i0\no1 i1\no2 i2\no3 i3\no4 i4\ni0 i2\ni2 i4\ni4 i1\ni1 i3\ni3 i0\n", "",
+     "ok: deleted 0, clusters 1, largest 10\n"},
+    // Claims of twoclub-solve's report that fit the set.
+    {"solver_report_optimal", kPath4,
+     "# nodes: 4\n# edges: 3\n# status: optimal\n# lower bound: 1\n# VDS size = 1\n# seconds: 0.001\na\n",
+     "ok: deleted 1, clusters 1, largest 3\n"},
+    {"solver_report_with_crlf", kPath4, "# nodes: 4\r\n# status: optimal\r\n# lower bound: 1\r\n# VDS size = 1\r\na\r\n",
+     "ok: deleted 1, clusters 1, largest 3\n"},
+    {"time_limit_with_a_gap", kPath4, "# status: time limit\n# lower bound: 0\n# VDS size = 1\na\n",
+     "ok: deleted 1, clusters 1, largest 3\n"},
+    {"lower_bound_without_status", kPath4, "# lower bound: 1\na\n", "ok: deleted 1, clusters 1, largest 3\n"},
+    {"optimal_without_lower_bound", kPath4, "# status: optimal\na\n", "ok: deleted 1, clusters 1, largest 3\n"},
 };
 
 void PrintTo(const ValidCase& c, std::ostream* os) { *os << c.name; }
@@ -187,6 +214,30 @@ const InvalidCase kInvalidCases[] = {
     {"repeated_name_with_crlf", kPath4, "a\na\r\n", "REPORT:2: \"a\" is deleted twice (first on line 1)"},
     {"first_bad_name_is_reported", kPath4, "d\nd\nq\n", "REPORT:2: \"d\" is deleted twice (first on line 1)"},
     {"stated_size_disagrees", kPath4, "# VDS size = 2\na\n", "REPORT:1: the report gives VDS size 2 but lists 1 name"},
+    // Around hubs. b has three neighbours for a cluster of four, one of
+    // them deleted.
+    {"universal_only_when_counting_deleted", "a b\nb c\nc d\nb x\n", "x\n",
+     "\"a\" and \"d\" are at distance 3 after the deletion: a - b - c - d"},
+    {"near_universal_hub_with_one_far_vertex", "h l1\nh l2\nh l3\nh l4\nh l5\nl5 x\n", "",
+     "\"l1\" and \"x\" are at distance 3 after the deletion: l1 - h - l5 - x"},
+    {"two_hubs_and_a_pendant", "l1 h1\nl1 h2\nl2 h1\nl2 h2\nl3 h1\nl3 h2\nl4 h1\nl4 h2\nh2 y\n", "",
+     "\"h1\" and \"y\" are at distance 3 after the deletion: h1 - l1 - h2 - y"},
+    // As far_member_reached_beside_the_hub without l4 - l2: only the last
+    // leaf is too far from x.
+    {"last_leaf_too_far_beside_the_hub", "h l1\nh l2\nh l3\nh l4\nx l1\nx l2\nl3 l1\n", "",
+     "\"l4\" and \"x\" are at distance 3 after the deletion: l4 - h - l1 - x"},
+    // Claims of the report that the set contradicts: the bound is proven,
+    // and met when optimal.
+    {"optimal_with_lower_bound_below", kPath4, "# status: optimal\n# lower bound: 0\n# VDS size = 1\na\n",
+     "REPORT:2: the report says optimal but its lower bound 0 differs from the set size 1"},
+    {"optimal_with_lower_bound_above", kPath4, "# status: optimal\n# lower bound: 2\n# VDS size = 1\na\n",
+     "REPORT:2: the report says optimal but its lower bound 2 differs from the set size 1"},
+    {"optimal_bound_against_the_names", kPath4, "# status: optimal\r\n# lower bound: 2\r\na\r\n",
+     "REPORT:2: the report says optimal but its lower bound 2 differs from the set size 1"},
+    {"time_limit_with_lower_bound_above", kPath4, "# status: time limit\n# lower bound: 2\n# VDS size = 1\na\n",
+     "REPORT:2: the report's lower bound 2 is above the set size 1"},
+    {"lower_bound_above_without_status", kPath4, "a\n# lower bound: 3\n",
+     "REPORT:2: the report's lower bound 3 is above the set size 1"},
 };
 
 void PrintTo(const InvalidCase& c, std::ostream* os) { *os << c.name; }
@@ -233,6 +284,10 @@ std::string bad_size_line(const char* line) {
   return std::string("REPORT:") + line + ": malformed size line, expected \"# VDS size = \" and a decimal number";
 }
 
+std::string bad_claim_line(const char* line, const char* claim, const char* value) {
+  return std::string("REPORT:") + line + ": malformed " + claim + " line, expected \"# " + claim + ": \" and " + value;
+}
+
 const std::string kCutOff =
     "REPORT: incomplete report: it has the solver's \"# nodes: \" header but no \"# VDS size = \" line";
 
@@ -257,6 +312,15 @@ const MalformedReportCase kMalformedReports[] = {
      "# permanent: 0 (0 %)\n# initial lower bound k = 0\n# k = 1\n",
      kCutOff},
     {"header_and_names_without_size_line", "# nodes: 4\n# edges: 3\na\n", kCutOff},
+    {"lower_bound_not_a_number", "# lower bound: one\na\n", bad_claim_line("1", "lower bound", "a decimal number")},
+    {"lower_bound_without_space", "a\n# lower bound:1\n", bad_claim_line("2", "lower bound", "a decimal number")},
+    {"lower_bound_negative", "# lower bound: -1\na\n", bad_claim_line("1", "lower bound", "a decimal number")},
+    {"lower_bound_other_spelling", "# lower bound = 1\na\n", bad_claim_line("1", "lower bound", "a decimal number")},
+    {"second_lower_bound_line", "# lower bound: 1\n# lower bound: 1\na\n",
+     "REPORT:2: a second lower bound line (the first is on line 1)"},
+    {"empty_status", "# status: \r\na\n", bad_claim_line("1", "status", "a status")},
+    {"second_status_line", "# status: time limit\n# status: optimal\na\n",
+     "REPORT:2: a second status line (the first is on line 1)"},
 };
 
 void PrintTo(const MalformedReportCase& c, std::ostream* os) { *os << c.name; }
@@ -665,6 +729,138 @@ TEST(CheckTool, VerdictMatchesExhaustiveCheckOnRandomGraphs) {
   }
   EXPECT_GT(valid, 0);
   EXPECT_GT(invalid, 0);
+}
+
+// The verdict and message the checker gave when it searched to depth 2 from
+// every vertex in id order, kept here as the plain reference for the short
+// cuts it takes now. Vertices are numbered in order of first appearance and
+// neighbours kept in line order, as the checker reads a list without
+// repeated pairs or loops.
+struct ReferenceVerdict {
+  int status = 0;
+  std::string out;
+  std::string err;
+};
+
+ReferenceVerdict reference_verdict(const std::vector<std::pair<std::string, std::string>>& lines,
+                                   const std::set<std::string>& deleted_names) {
+  std::map<std::string, int> id;
+  std::vector<std::string> names;
+  std::vector<std::vector<int>> adjacent;
+  auto vertex = [&](const std::string& name) {
+    auto [it, created] = id.emplace(name, static_cast<int>(names.size()));
+    if (created) {
+      names.push_back(name);
+      adjacent.emplace_back();
+    }
+    return it->second;
+  };
+  for (const auto& [a, b] : lines) {
+    int u = vertex(a), v = vertex(b);
+    adjacent[u].push_back(v);
+    adjacent[v].push_back(u);
+  }
+  const int n = static_cast<int>(names.size());
+  std::vector<bool> deleted(n);
+  for (int v = 0; v < n; ++v) deleted[v] = deleted_names.count(names[v]) > 0;
+  // Breadth-first search from `source` over the live graph, unbounded.
+  auto search = [&](int source, std::vector<int>& dist, std::vector<int>& parent) {
+    dist.assign(n, -1);
+    parent.assign(n, -1);
+    std::vector<int> queue{source};
+    dist[source] = 0;
+    for (std::size_t head = 0; head < queue.size(); ++head)
+      for (int w : adjacent[queue[head]])
+        if (!deleted[w] && dist[w] < 0) {
+          dist[w] = dist[queue[head]] + 1;
+          parent[w] = queue[head];
+          queue.push_back(w);
+        }
+  };
+  std::vector<int> dist, parent;
+  for (int u = 0; u < n; ++u) {
+    if (deleted[u]) continue;
+    search(u, dist, parent);
+    int far = -1;
+    for (int v = 0; v < n && far < 0; ++v)
+      if (dist[v] == 3) far = v;
+    if (far < 0 && std::none_of(dist.begin(), dist.end(), [](int d) { return d > 3; })) continue;
+    // A vertex farther than 3 means one at exactly 3 as well.
+    std::vector<int> path(4);
+    for (int i = 3, v = far; i >= 0; --i, v = parent[v]) path[i] = v;
+    std::string text = "twoclub-check: \"" + names[path[0]] + "\" and \"" + names[path[3]] +
+                       "\" are at distance 3 after the deletion: ";
+    for (int i = 0; i < 4; ++i) text += (i > 0 ? " - " : "") + names[path[i]];
+    return {1, "", text + "\n"};
+  }
+  std::vector<bool> seen(n, false);
+  int clusters = 0, largest = 0;
+  for (int v = 0; v < n; ++v) {
+    if (deleted[v] || seen[v]) continue;
+    search(v, dist, parent);
+    int size = 0;
+    for (int w = 0; w < n; ++w)
+      if (dist[w] >= 0) {
+        seen[w] = true;
+        ++size;
+      }
+    ++clusters;
+    largest = std::max(largest, size);
+  }
+  return {0,
+          "ok: deleted " + std::to_string(deleted_names.size()) + ", clusters " + std::to_string(clusters) +
+              ", largest " + std::to_string(largest) + "\n",
+          ""};
+}
+
+// Graphs around a few hubs, each adjacent to most vertices, over sparser or
+// denser random edges; the lines in random order, each pair written either
+// way round, and a random deletion set.
+TEST(CheckTool, MatchesThePlainSearchAroundHubs) {
+  constexpr int kGraphs = 300;        // seeded graphs
+  constexpr int kMaxVertices = 40;    // vertices before the deletion, at most
+  constexpr int kMaxHubs = 3;         // hubs, at most
+  Workspace ws;
+  int valid = 0, invalid = 0;
+  for (std::uint32_t seed = 0; seed < kGraphs; ++seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const int n = 3 + static_cast<int>(random() % (kMaxVertices - 2));
+    const int hubs = static_cast<int>(random() % (kMaxHubs + 1));
+    const double hub_share = 0.5 + unit(random) / 2, other_share = unit(random) * (seed % 2 ? 0.3 : 1.0);
+    std::vector<std::pair<std::string, std::string>> lines;
+    for (int a = 0; a < n; ++a)
+      for (int b = a + 1; b < n; ++b) {
+        if (unit(random) >= (a < hubs ? hub_share : other_share)) continue;
+        std::string x = "v" + std::to_string(a), y = "v" + std::to_string(b);
+        if (random() % 2) std::swap(x, y);
+        lines.emplace_back(x, y);
+      }
+    std::shuffle(lines.begin(), lines.end(), random);
+    std::string graph, report;
+    std::set<std::string> present, deleted;
+    for (const auto& [a, b] : lines) {
+      graph += a + " " + b + "\n";
+      present.insert(a);
+      present.insert(b);
+    }
+    const unsigned deletion_odds = 2 + random() % 10;  // each vertex deleted with chance 1 in this
+    for (const std::string& name : present)
+      if (random() % deletion_odds == 0) {
+        deleted.insert(name);
+        report += name + "\n";
+      }
+    ws.put("graph.txt", graph);
+    ws.put("report.txt", report);
+    CheckRun run = ws.run({"graph.txt", "report.txt"});
+    ReferenceVerdict expected = reference_verdict(lines, deleted);
+    ASSERT_EQ(run.status, expected.status) << "seed " << seed << "\n" << graph << "deleted:\n" << report << run.err;
+    ASSERT_EQ(run.out, expected.out) << "seed " << seed << "\n" << graph << "deleted:\n" << report;
+    ASSERT_EQ(run.err, expected.err) << "seed " << seed << "\n" << graph << "deleted:\n" << report;
+    ++(expected.status == 0 ? valid : invalid);
+  }
+  EXPECT_GT(valid, kGraphs / 5);
+  EXPECT_GT(invalid, kGraphs / 5);
 }
 
 // The solver's answers on the shipped examples pass the check.

@@ -2,6 +2,7 @@
 // scratch directory that is its working directory, standard output, standard
 // error and exit status captured.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,11 +71,17 @@ class Workspace {
     return names;
   }
 
+  // Where the checker's standard streams go: "in", "out", "err".
+  fs::path stream(const std::string& name) const { return root_ / "io" / name; }
+
   // Runs the checker with `args` in work/, `input` on its standard input.
   CheckRun run(const std::vector<std::string>& args, const std::string& input = "") const {
-    const fs::path in = root_ / "io" / "in", out = root_ / "io" / "out", err = root_ / "io" / "err";
-    write_file(in, input);
-    CheckRun result;
+    return finish(start(args, input));
+  }
+
+  // Starts the checker as run() does, without waiting for it.
+  pid_t start(const std::vector<std::string>& args, const std::string& input = "") const {
+    write_file(stream("in"), input);
     pid_t pid = ::fork();
     if (pid == 0) {
       std::vector<char*> argv;
@@ -83,16 +90,22 @@ class Workspace {
       std::vector<std::string> copies = args;
       for (std::string& arg : copies) argv.push_back(arg.data());
       argv.push_back(nullptr);
-      if (::chdir((root_ / "work").c_str()) != 0 || !std::freopen(in.c_str(), "rb", stdin) ||
-          !std::freopen(out.c_str(), "wb", stdout) || !std::freopen(err.c_str(), "wb", stderr))
+      if (::chdir((root_ / "work").c_str()) != 0 || !std::freopen(stream("in").c_str(), "rb", stdin) ||
+          !std::freopen(stream("out").c_str(), "wb", stdout) || !std::freopen(stream("err").c_str(), "wb", stderr))
         ::_exit(127);
       ::execv(argv[0], argv.data());
       ::_exit(127);
     }
+    return pid;
+  }
+
+  // Waits for a checker started by start() and collects what it wrote.
+  CheckRun finish(pid_t pid) const {
+    CheckRun result;
     int status = 0;
     if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
-    result.out = read_file(out);
-    result.err = read_file(err);
+    result.out = read_file(stream("out"));
+    result.err = read_file(stream("err"));
     return result;
   }
 
@@ -625,6 +638,7 @@ struct FailingRun {
 
 const FailingRun kFailingRuns[] = {
     {"invalid_answer", kPath4, "", "answer.dot", 1},
+    {"invalid_answer_to_standard_output", kPath4, "", "-", 1},
     {"unknown_name", kPath4, "zz\n", "answer.dot", 1},
     {"malformed_graph", "a b\nc\n", "", "answer.dot", 2},
     {"second_output_unwritable", kPath4, "a\n", "no-such-dir/answer.dot", 2},
@@ -660,6 +674,242 @@ TEST(CheckTool, UnwritableOutputIsNamed) {
   CheckRun run = ws.run({"graph.txt", "report.txt", "--clusters", "no-such-dir/c.txt"});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.err, "twoclub-check: cannot write no-such-dir/c.txt: No such file or directory\n");
+}
+
+// ---------------------------------------------------------------------------
+// Output paths: none may overwrite an input or the other output; "-" and
+// the file that is standard output mean standard output; a file that is not
+// regular is written through; a link stays a link.
+
+struct ClashCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* message;  // after "twoclub-check: "
+};
+
+// In the workspace: graph.txt, report.txt, link.txt -> graph.txt, hard.txt a
+// hard link of report.txt, out.txt an earlier output. The checker's standard
+// input and output are the files ../io/in and ../io/out.
+const ClashCase kClashCases[] = {
+    {"graph_file", {"graph.txt", "report.txt", "--clusters", "graph.txt"},
+     "--clusters graph.txt would overwrite the graph graph.txt"},
+    {"report_file_spelled_otherwise", {"graph.txt", "report.txt", "--dot", "./report.txt"},
+     "--dot ./report.txt would overwrite the report report.txt"},
+    {"link_to_the_graph", {"graph.txt", "report.txt", "--dot", "link.txt"},
+     "--dot link.txt would overwrite the graph graph.txt"},
+    {"hard_link_to_the_report", {"graph.txt", "report.txt", "--clusters", "hard.txt"},
+     "--clusters hard.txt would overwrite the report report.txt"},
+    {"report_on_standard_input", {"graph.txt", "--clusters", "../io/in"},
+     "--clusters ../io/in would overwrite the report on standard input"},
+    {"graph_on_standard_input", {"-", "report.txt", "--dot", "../io/in"},
+     "--dot ../io/in would overwrite the graph on standard input"},
+    {"same_new_path", {"graph.txt", "report.txt", "--clusters", "new.txt", "--dot", "new.txt"},
+     "--clusters new.txt and --dot new.txt are the same file"},
+    {"same_existing_file", {"graph.txt", "report.txt", "--clusters", "out.txt", "--dot", "./out.txt"},
+     "--clusters out.txt and --dot ./out.txt are the same file"},
+    {"both_on_standard_output", {"graph.txt", "report.txt", "--clusters", "-", "--dot", "-"},
+     "--clusters and --dot cannot both go to standard output"},
+    {"standard_output_named_twice", {"graph.txt", "report.txt", "--clusters", "-", "--dot", "../io/out"},
+     "--clusters - and --dot ../io/out are the same file"},
+};
+
+void PrintTo(const ClashCase& c, std::ostream* os) { *os << c.name; }
+
+class ClashingOutput : public testing::TestWithParam<ClashCase> {};
+
+// Refused before anything is read: the same for a right and a wrong answer,
+// and every file as it was.
+TEST_P(ClashingOutput, IsRefusedAndNothingChanges) {
+  const ClashCase& c = GetParam();
+  for (const char* report : {"a\n", "zz\n"}) {
+    Workspace ws;
+    ws.put("graph.txt", kPath4);
+    ws.put("report.txt", report);
+    ws.put("out.txt", "earlier output\n");
+    fs::create_symlink("graph.txt", ws.path("link.txt"));
+    fs::create_hard_link(ws.path("report.txt"), ws.path("hard.txt"));
+    CheckRun run = ws.run(c.args, report);
+    EXPECT_EQ(run.status, 2) << report;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, std::string("twoclub-check: ") + c.message + "\n");
+    EXPECT_EQ(ws.listing(), (std::vector<std::string>{"graph.txt", "hard.txt", "link.txt", "out.txt", "report.txt"}));
+    EXPECT_EQ(ws.get("graph.txt"), kPath4);
+    EXPECT_EQ(ws.get("report.txt"), report);
+    EXPECT_EQ(ws.get("out.txt"), "earlier output\n");
+    EXPECT_TRUE(fs::is_symlink(ws.path("link.txt")));
+    EXPECT_EQ(read_file(ws.stream("in")), report);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(CheckTool, ClashingOutput, testing::ValuesIn(kClashCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// /dev/stdout itself only without root rights, where a checker that
+// replaced it could not; through a link in the workspace always.
+TEST(CheckTool, StandardOutputTakesOneOutputAfterTheSummary) {
+  Workspace ws;
+  ws.put("graph.txt", kPath4);
+  ws.put("report.txt", "a\n");
+  fs::create_symlink("/dev/stdout", ws.path("stdout"));
+  const std::string summary = "ok: deleted 1, clusters 1, largest 3\n";
+  std::vector<std::string> paths = {"-", "stdout", "../io/out"};
+  if (::geteuid() != 0) paths.push_back("/dev/stdout");
+  for (const std::string& path : paths) {
+    CheckRun run = ws.run({"graph.txt", "report.txt", "--clusters", path});
+    EXPECT_EQ(run.status, 0) << path << run.err;
+    EXPECT_EQ(run.out, summary + "b c d\n") << path;
+    EXPECT_TRUE(fs::is_regular_file(ws.stream("out"))) << path;
+    EXPECT_TRUE(fs::is_symlink(ws.path("stdout"))) << path;
+  }
+  fs::remove(ws.path("stdout"));
+  CheckRun drawing = ws.run({"graph.txt", "report.txt", "--dot", "-", "--clusters", "clusters.txt"});
+  EXPECT_EQ(drawing.status, 0) << drawing.err;
+  EXPECT_EQ(drawing.out.rfind(summary + "graph twoclub {\n", 0), 0u) << drawing.out;
+  EXPECT_EQ(ws.get("clusters.txt"), "b c d\n");
+  EXPECT_EQ(ws.listing(), (std::vector<std::string>{"clusters.txt", "graph.txt", "report.txt"}));
+}
+
+TEST(CheckTool, FilesBesideTheOutputAreLeftAlone) {
+  Workspace ws;
+  ws.put("graph.txt", kPath4);
+  ws.put("report.txt", "a\n");
+  ws.put("clusters.txt.tmp", "not ours\n");
+  ws.put(".clusters.txt.tmp", "not ours either\n");
+  CheckRun run = ws.run({"graph.txt", "report.txt", "--clusters", "clusters.txt"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ws.get("clusters.txt"), "b c d\n");
+  EXPECT_EQ(ws.get("clusters.txt.tmp"), "not ours\n");
+  EXPECT_EQ(ws.get(".clusters.txt.tmp"), "not ours either\n");
+  EXPECT_EQ(ws.listing(), (std::vector<std::string>{".clusters.txt.tmp", "clusters.txt", "clusters.txt.tmp",
+                                                    "graph.txt", "report.txt"}));
+}
+
+// The target is replaced, in its own directory, and every link on the way
+// stays as it was, also one whose target does not exist yet.
+TEST(CheckTool, LinkKeepsPointingAtItsTarget) {
+  Workspace ws;
+  ws.put("graph.txt", kPath4);
+  ws.put("report.txt", "a\n");
+  fs::create_directory(ws.path("sub"));
+  ws.put("sub/real.txt", "old drawing\n");
+  fs::create_symlink("sub/real.txt", ws.path("deep.txt"));
+  fs::create_symlink("deep.txt", ws.path("chain.txt"));
+  fs::create_symlink("made.txt", ws.path("new.txt"));
+  CheckRun run = ws.run({"graph.txt", "report.txt", "--dot", "chain.txt", "--clusters", "new.txt"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(fs::read_symlink(ws.path("chain.txt")), "deep.txt");
+  EXPECT_EQ(fs::read_symlink(ws.path("deep.txt")), "sub/real.txt");
+  EXPECT_EQ(fs::read_symlink(ws.path("new.txt")), "made.txt");
+  EXPECT_EQ(ws.get("sub/real.txt").rfind("graph twoclub {\n", 0), 0u);
+  EXPECT_EQ(ws.get("made.txt"), "b c d\n");
+  EXPECT_EQ(ws.listing(),
+            (std::vector<std::string>{"chain.txt", "deep.txt", "graph.txt", "made.txt", "new.txt", "report.txt", "sub"}));
+  std::vector<std::string> in_sub;
+  for (const auto& entry : fs::directory_iterator(ws.path("sub"))) in_sub.push_back(entry.path().filename());
+  EXPECT_EQ(in_sub, std::vector<std::string>{"real.txt"});
+}
+
+TEST(CheckTool, LinkThatNeverEndsIsNamed) {
+  Workspace ws;
+  ws.put("graph.txt", kPath4);
+  ws.put("report.txt", "a\n");
+  fs::create_symlink("loop2", ws.path("loop1"));
+  fs::create_symlink("loop1", ws.path("loop2"));
+  CheckRun run = ws.run({"graph.txt", "report.txt", "--clusters", "clusters.txt", "--dot", "loop1"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "twoclub-check: cannot write loop1: Too many levels of symbolic links\n");
+  EXPECT_EQ(ws.listing(), (std::vector<std::string>{"graph.txt", "loop1", "loop2", "report.txt"}));
+}
+
+// Seconds a reader of a FIFO waits before giving up, so that a checker that
+// never opens the FIFO fails the test instead of hanging it.
+constexpr unsigned kFifoReaderSeconds = 20;
+
+TEST(CheckTool, FifoIsWrittenThrough) {
+  Workspace ws;
+  ws.put("graph.txt", kPath4);
+  ws.put("report.txt", "a\n");
+  ASSERT_EQ(::mkfifo(ws.path("pipe").c_str(), 0600), 0);
+  const fs::path got = ws.stream("got");
+  pid_t reader = ::fork();
+  if (reader == 0) {
+    ::alarm(kFifoReaderSeconds);
+    std::ifstream in(ws.path("pipe"), std::ios::binary);
+    write_file(got, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    ::_exit(0);
+  }
+  CheckRun run = ws.run({"graph.txt", "report.txt", "--clusters", "pipe"});
+  int status = 0;
+  ASSERT_EQ(::waitpid(reader, &status, 0), reader);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "ok: deleted 1, clusters 1, largest 3\n");
+  EXPECT_TRUE(WIFEXITED(status)) << "the reader was never given the output";
+  EXPECT_EQ(read_file(got), "b c d\n");
+  EXPECT_TRUE(fs::is_fifo(ws.path("pipe")));
+  EXPECT_EQ(ws.listing(), (std::vector<std::string>{"graph.txt", "pipe", "report.txt"}));
+}
+
+// Through a link in the workspace, as a checker that replaced what it
+// writes would then replace only the link. /dev/null itself only where a
+// checker that replaced it could not: without root rights.
+TEST(CheckTool, DeviceIsWrittenThrough) {
+  Workspace ws;
+  ws.put("graph.txt", kPath4);
+  ws.put("report.txt", "a\n");
+  fs::create_symlink("/dev/null", ws.path("null"));
+  CheckRun run = ws.run({"graph.txt", "report.txt", "--clusters", "null"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "ok: deleted 1, clusters 1, largest 3\n");
+  EXPECT_TRUE(fs::is_symlink(ws.path("null")));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_EQ(ws.listing(), (std::vector<std::string>{"graph.txt", "null", "report.txt"}));
+  if (::geteuid() == 0) return;
+  CheckRun direct = ws.run({"graph.txt", "report.txt", "--dot", "/dev/null"});
+  EXPECT_EQ(direct.status, 0) << direct.err;
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// Stopped by a signal while its temporary files exist (the moment one shows
+// up in the directory), a run leaves none behind, and each output either
+// absent or whole.
+TEST(CheckTool, StopSignalsLeaveNoTemporaryFile) {
+  constexpr int kLeaves = 100000;  // enough for the outputs to take a while to write
+  constexpr int kRuns = 8;         // runs stopped, alternately by SIGINT and SIGTERM
+  std::string graph;
+  for (int i = 0; i < kLeaves; ++i) graph += "hub leaf" + std::to_string(i) + "\n";
+  Workspace ws;
+  ws.put("graph.txt", graph);
+  ws.put("report.txt", "");
+  const std::vector<std::string> args = {"graph.txt", "report.txt", "--clusters", "clusters.txt", "--dot", "answer.dot"};
+  ASSERT_EQ(ws.run(args).status, 0);
+  const std::string clusters = ws.get("clusters.txt"), drawing = ws.get("answer.dot");
+  auto staging = [&ws] {
+    for (const std::string& name : ws.listing())
+      if (name.find(".tmp-") != std::string::npos) return true;
+    return false;
+  };
+  int stopped = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    fs::remove(ws.path("clusters.txt"));
+    fs::remove(ws.path("answer.dot"));
+    pid_t pid = ws.start(args);
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+      if (!staging()) continue;
+      ::kill(pid, run % 2 == 0 ? SIGINT : SIGTERM);
+      ::waitpid(pid, &status, 0);
+      ++stopped;
+      break;
+    }
+    EXPECT_FALSE(staging()) << run;
+    if (ws.has("clusters.txt")) {
+      EXPECT_EQ(ws.get("clusters.txt"), clusters) << run;
+    }
+    if (ws.has("answer.dot")) {
+      EXPECT_EQ(ws.get("answer.dot"), drawing) << run;
+    }
+  }
+  EXPECT_GT(stopped, 0);
 }
 
 // ---------------------------------------------------------------------------

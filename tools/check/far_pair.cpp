@@ -130,6 +130,9 @@ Cover cover_through(Reach& r, int v, int hub, long long budget) {
   return Cover::all_within_two;
 }
 
+// Whether all `size` members of v's cluster lie within distance 2 of v:
+// through a hub when N[v] holds one, and by the plain search when there is
+// none or the hub's way costs more.
 bool within_two_of_all(Reach& r, int v, int size) {
   // What the plain search would read, and the member of N[v] with the most
   // live neighbours, which covers the most by itself.
@@ -140,7 +143,7 @@ bool within_two_of_all(Reach& r, int v, int size) {
     search_cost += static_cast<long long>(r.g.adjacent[w].size());
     if (r.live_degree[w] > r.live_degree[hub]) hub = w;
   }
-  if (r.live_degree[hub] * kHubShareDivisor >= size) {
+  if (static_cast<long long>(r.live_degree[hub]) * kHubShareDivisor >= size) {
     Cover cover = cover_through(r, v, hub, search_cost);
     if (cover != Cover::over_budget) return cover == Cover::all_within_two;
   }

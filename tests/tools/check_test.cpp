@@ -2,6 +2,7 @@
 // scratch directory that is its working directory, standard output, standard
 // error and exit status captured.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,11 +71,17 @@ class Workspace {
     return names;
   }
 
+  // Where the checker's standard streams go: "in", "out", "err".
+  fs::path stream(const std::string& name) const { return root_ / "io" / name; }
+
   // Runs the checker with `args` in work/, `input` on its standard input.
   CheckRun run(const std::vector<std::string>& args, const std::string& input = "") const {
-    const fs::path in = root_ / "io" / "in", out = root_ / "io" / "out", err = root_ / "io" / "err";
-    write_file(in, input);
-    CheckRun result;
+    return finish(start(args, input));
+  }
+
+  // Starts the checker as run() does, without waiting for it.
+  pid_t start(const std::vector<std::string>& args, const std::string& input = "") const {
+    write_file(stream("in"), input);
     pid_t pid = ::fork();
     if (pid == 0) {
       std::vector<char*> argv;
@@ -83,16 +90,22 @@ class Workspace {
       std::vector<std::string> copies = args;
       for (std::string& arg : copies) argv.push_back(arg.data());
       argv.push_back(nullptr);
-      if (::chdir((root_ / "work").c_str()) != 0 || !std::freopen(in.c_str(), "rb", stdin) ||
-          !std::freopen(out.c_str(), "wb", stdout) || !std::freopen(err.c_str(), "wb", stderr))
+      if (::chdir((root_ / "work").c_str()) != 0 || !std::freopen(stream("in").c_str(), "rb", stdin) ||
+          !std::freopen(stream("out").c_str(), "wb", stdout) || !std::freopen(stream("err").c_str(), "wb", stderr))
         ::_exit(127);
       ::execv(argv[0], argv.data());
       ::_exit(127);
     }
+    return pid;
+  }
+
+  // Waits for a checker started by start() and collects what it wrote.
+  CheckRun finish(pid_t pid) const {
+    CheckRun result;
     int status = 0;
     if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
-    result.out = read_file(out);
-    result.err = read_file(err);
+    result.out = read_file(stream("out"));
+    result.err = read_file(stream("err"));
     return result;
   }
 
@@ -101,6 +114,10 @@ class Workspace {
 };
 
 const char kPath4[] = "a b\nb c\nc d\n";
+
+// h1 and h2 are both adjacent to l1..l4 and not to each other: a 2-club
+// in which no vertex is adjacent to all others.
+const char kTwoHubs[] = "l1 h1\nl1 h2\nl2 h1\nl2 h2\nl3 h1\nl3 h2\nl4 h1\nl4 h2\n";
 
 // ---------------------------------------------------------------------------
 // Valid answers: exit 0, one summary line, nothing on standard error. Each
@@ -130,6 +147,29 @@ const ValidCase kValidCases[] = {
     {"deletion_isolates_a_vertex", kPath4, "b\n", "ok: deleted 1, clusters 2, largest 2\n"},
     {"everything_deleted", kPath4, "a\nb\nc\nd\n", "ok: deleted 4, clusters 0, largest 0\n"},
     {"five_cycle_untouched", "a b\nb c\nc d\nd e\ne a\n", "# VDS size = 0\n", "ok: deleted 0, clusters 1, largest 5\n"},
+    // Clusters whose check takes a short cut: a vertex adjacent to all the
+    // others, or one adjacent to most, so that only the rest need a look.
+    {"universal_after_the_deletion", "h a\nh b\nh c\na b\nc x\nx y\n", "x\n", "ok: deleted 1, clusters 2, largest 4\n"},
+    {"two_hubs_sharing_the_leaves", kTwoHubs, "", "ok: deleted 0, clusters 1, largest 6\n"},
+    {"far_member_reached_beside_the_hub", "h l1\nh l2\nh l3\nh l4\nx l1\nx l2\nl3 l1\nl4 l2\n", "",
+     "ok: deleted 0, clusters 1, largest 6\n"},
+    {"complete_bipartite", "a1 b1\na1 b2\na1 b3\na2 b1\na2 b2\na2 b3\na3 b1\na3 b2\na3 b3\n", "",
+     "ok: deleted 0, clusters 1, largest 6\n"},
+    {"octahedron", "a b\na c\na d\na e\nf b\nf c\nf d\nf e\nb c\nc d\nd e\ne b\n", "",
+     "ok: deleted 0, clusters 1, largest 6\n"},
+    {"petersen_graph_without_hubs",
+     "o0 o1\no1 o2\no2 o3\no3 o4\no4 o0\no0 i0\no1 i1\no2 i2\no3 i3\no4 i4\ni0 i2\ni2 i4\ni4 i1\ni1 i3\ni3 i0\n", "",
+     "ok: deleted 0, clusters 1, largest 10\n"},
+    // Claims of twoclub-solve's report that fit the set.
+    {"solver_report_optimal", kPath4,
+     "# nodes: 4\n# edges: 3\n# status: optimal\n# lower bound: 1\n# VDS size = 1\n# seconds: 0.001\na\n",
+     "ok: deleted 1, clusters 1, largest 3\n"},
+    {"solver_report_with_crlf", kPath4, "# nodes: 4\r\n# status: optimal\r\n# lower bound: 1\r\n# VDS size = 1\r\na\r\n",
+     "ok: deleted 1, clusters 1, largest 3\n"},
+    {"time_limit_with_a_gap", kPath4, "# status: time limit\n# lower bound: 0\n# VDS size = 1\na\n",
+     "ok: deleted 1, clusters 1, largest 3\n"},
+    {"lower_bound_without_status", kPath4, "# lower bound: 1\na\n", "ok: deleted 1, clusters 1, largest 3\n"},
+    {"optimal_without_lower_bound", kPath4, "# status: optimal\na\n", "ok: deleted 1, clusters 1, largest 3\n"},
 };
 
 void PrintTo(const ValidCase& c, std::ostream* os) { *os << c.name; }
@@ -187,6 +227,30 @@ const InvalidCase kInvalidCases[] = {
     {"repeated_name_with_crlf", kPath4, "a\na\r\n", "REPORT:2: \"a\" is deleted twice (first on line 1)"},
     {"first_bad_name_is_reported", kPath4, "d\nd\nq\n", "REPORT:2: \"d\" is deleted twice (first on line 1)"},
     {"stated_size_disagrees", kPath4, "# VDS size = 2\na\n", "REPORT:1: the report gives VDS size 2 but lists 1 name"},
+    // Around hubs. b has three neighbours for a cluster of four, one of
+    // them deleted.
+    {"universal_only_when_counting_deleted", "a b\nb c\nc d\nb x\n", "x\n",
+     "\"a\" and \"d\" are at distance 3 after the deletion: a - b - c - d"},
+    {"near_universal_hub_with_one_far_vertex", "h l1\nh l2\nh l3\nh l4\nh l5\nl5 x\n", "",
+     "\"l1\" and \"x\" are at distance 3 after the deletion: l1 - h - l5 - x"},
+    {"two_hubs_and_a_pendant", "l1 h1\nl1 h2\nl2 h1\nl2 h2\nl3 h1\nl3 h2\nl4 h1\nl4 h2\nh2 y\n", "",
+     "\"h1\" and \"y\" are at distance 3 after the deletion: h1 - l1 - h2 - y"},
+    // As far_member_reached_beside_the_hub without l4 - l2: only the last
+    // leaf is too far from x.
+    {"last_leaf_too_far_beside_the_hub", "h l1\nh l2\nh l3\nh l4\nx l1\nx l2\nl3 l1\n", "",
+     "\"l4\" and \"x\" are at distance 3 after the deletion: l4 - h - l1 - x"},
+    // Claims of the report that the set contradicts: the bound is proven,
+    // and met when optimal.
+    {"optimal_with_lower_bound_below", kPath4, "# status: optimal\n# lower bound: 0\n# VDS size = 1\na\n",
+     "REPORT:2: the report says optimal but its lower bound 0 differs from the set size 1"},
+    {"optimal_with_lower_bound_above", kPath4, "# status: optimal\n# lower bound: 2\n# VDS size = 1\na\n",
+     "REPORT:2: the report says optimal but its lower bound 2 differs from the set size 1"},
+    {"optimal_bound_against_the_names", kPath4, "# status: optimal\r\n# lower bound: 2\r\na\r\n",
+     "REPORT:2: the report says optimal but its lower bound 2 differs from the set size 1"},
+    {"time_limit_with_lower_bound_above", kPath4, "# status: time limit\n# lower bound: 2\n# VDS size = 1\na\n",
+     "REPORT:2: the report's lower bound 2 is above the set size 1"},
+    {"lower_bound_above_without_status", kPath4, "a\n# lower bound: 3\n",
+     "REPORT:2: the report's lower bound 3 is above the set size 1"},
 };
 
 void PrintTo(const InvalidCase& c, std::ostream* os) { *os << c.name; }
@@ -233,6 +297,10 @@ std::string bad_size_line(const char* line) {
   return std::string("REPORT:") + line + ": malformed size line, expected \"# VDS size = \" and a decimal number";
 }
 
+std::string bad_claim_line(const char* line, const char* claim, const char* value) {
+  return std::string("REPORT:") + line + ": malformed " + claim + " line, expected \"# " + claim + ": \" and " + value;
+}
+
 const std::string kCutOff =
     "REPORT: incomplete report: it has the solver's \"# nodes: \" header but no \"# VDS size = \" line";
 
@@ -257,6 +325,15 @@ const MalformedReportCase kMalformedReports[] = {
      "# permanent: 0 (0 %)\n# initial lower bound k = 0\n# k = 1\n",
      kCutOff},
     {"header_and_names_without_size_line", "# nodes: 4\n# edges: 3\na\n", kCutOff},
+    {"lower_bound_not_a_number", "# lower bound: one\na\n", bad_claim_line("1", "lower bound", "a decimal number")},
+    {"lower_bound_without_space", "a\n# lower bound:1\n", bad_claim_line("2", "lower bound", "a decimal number")},
+    {"lower_bound_negative", "# lower bound: -1\na\n", bad_claim_line("1", "lower bound", "a decimal number")},
+    {"lower_bound_other_spelling", "# lower bound = 1\na\n", bad_claim_line("1", "lower bound", "a decimal number")},
+    {"second_lower_bound_line", "# lower bound: 1\n# lower bound: 1\na\n",
+     "REPORT:2: a second lower bound line (the first is on line 1)"},
+    {"empty_status", "# status: \r\na\n", bad_claim_line("1", "status", "a status")},
+    {"second_status_line", "# status: time limit\n# status: optimal\na\n",
+     "REPORT:2: a second status line (the first is on line 1)"},
 };
 
 void PrintTo(const MalformedReportCase& c, std::ostream* os) { *os << c.name; }
@@ -561,6 +638,7 @@ struct FailingRun {
 
 const FailingRun kFailingRuns[] = {
     {"invalid_answer", kPath4, "", "answer.dot", 1},
+    {"invalid_answer_to_standard_output", kPath4, "", "-", 1},
     {"unknown_name", kPath4, "zz\n", "answer.dot", 1},
     {"malformed_graph", "a b\nc\n", "", "answer.dot", 2},
     {"second_output_unwritable", kPath4, "a\n", "no-such-dir/answer.dot", 2},
@@ -596,6 +674,242 @@ TEST(CheckTool, UnwritableOutputIsNamed) {
   CheckRun run = ws.run({"graph.txt", "report.txt", "--clusters", "no-such-dir/c.txt"});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.err, "twoclub-check: cannot write no-such-dir/c.txt: No such file or directory\n");
+}
+
+// ---------------------------------------------------------------------------
+// Output paths: none may overwrite an input or the other output; "-" and
+// the file that is standard output mean standard output; a file that is not
+// regular is written through; a link stays a link.
+
+struct ClashCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* message;  // after "twoclub-check: "
+};
+
+// In the workspace: graph.txt, report.txt, link.txt -> graph.txt, hard.txt a
+// hard link of report.txt, out.txt an earlier output. The checker's standard
+// input and output are the files ../io/in and ../io/out.
+const ClashCase kClashCases[] = {
+    {"graph_file", {"graph.txt", "report.txt", "--clusters", "graph.txt"},
+     "--clusters graph.txt would overwrite the graph graph.txt"},
+    {"report_file_spelled_otherwise", {"graph.txt", "report.txt", "--dot", "./report.txt"},
+     "--dot ./report.txt would overwrite the report report.txt"},
+    {"link_to_the_graph", {"graph.txt", "report.txt", "--dot", "link.txt"},
+     "--dot link.txt would overwrite the graph graph.txt"},
+    {"hard_link_to_the_report", {"graph.txt", "report.txt", "--clusters", "hard.txt"},
+     "--clusters hard.txt would overwrite the report report.txt"},
+    {"report_on_standard_input", {"graph.txt", "--clusters", "../io/in"},
+     "--clusters ../io/in would overwrite the report on standard input"},
+    {"graph_on_standard_input", {"-", "report.txt", "--dot", "../io/in"},
+     "--dot ../io/in would overwrite the graph on standard input"},
+    {"same_new_path", {"graph.txt", "report.txt", "--clusters", "new.txt", "--dot", "new.txt"},
+     "--clusters new.txt and --dot new.txt are the same file"},
+    {"same_existing_file", {"graph.txt", "report.txt", "--clusters", "out.txt", "--dot", "./out.txt"},
+     "--clusters out.txt and --dot ./out.txt are the same file"},
+    {"both_on_standard_output", {"graph.txt", "report.txt", "--clusters", "-", "--dot", "-"},
+     "--clusters and --dot cannot both go to standard output"},
+    {"standard_output_named_twice", {"graph.txt", "report.txt", "--clusters", "-", "--dot", "../io/out"},
+     "--clusters - and --dot ../io/out are the same file"},
+};
+
+void PrintTo(const ClashCase& c, std::ostream* os) { *os << c.name; }
+
+class ClashingOutput : public testing::TestWithParam<ClashCase> {};
+
+// Refused before anything is read: the same for a right and a wrong answer,
+// and every file as it was.
+TEST_P(ClashingOutput, IsRefusedAndNothingChanges) {
+  const ClashCase& c = GetParam();
+  for (const char* report : {"a\n", "zz\n"}) {
+    Workspace ws;
+    ws.put("graph.txt", kPath4);
+    ws.put("report.txt", report);
+    ws.put("out.txt", "earlier output\n");
+    fs::create_symlink("graph.txt", ws.path("link.txt"));
+    fs::create_hard_link(ws.path("report.txt"), ws.path("hard.txt"));
+    CheckRun run = ws.run(c.args, report);
+    EXPECT_EQ(run.status, 2) << report;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, std::string("twoclub-check: ") + c.message + "\n");
+    EXPECT_EQ(ws.listing(), (std::vector<std::string>{"graph.txt", "hard.txt", "link.txt", "out.txt", "report.txt"}));
+    EXPECT_EQ(ws.get("graph.txt"), kPath4);
+    EXPECT_EQ(ws.get("report.txt"), report);
+    EXPECT_EQ(ws.get("out.txt"), "earlier output\n");
+    EXPECT_TRUE(fs::is_symlink(ws.path("link.txt")));
+    EXPECT_EQ(read_file(ws.stream("in")), report);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(CheckTool, ClashingOutput, testing::ValuesIn(kClashCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// /dev/stdout itself only without root rights, where a checker that
+// replaced it could not; through a link in the workspace always.
+TEST(CheckTool, StandardOutputTakesOneOutputAfterTheSummary) {
+  Workspace ws;
+  ws.put("graph.txt", kPath4);
+  ws.put("report.txt", "a\n");
+  fs::create_symlink("/dev/stdout", ws.path("stdout"));
+  const std::string summary = "ok: deleted 1, clusters 1, largest 3\n";
+  std::vector<std::string> paths = {"-", "stdout", "../io/out"};
+  if (::geteuid() != 0) paths.push_back("/dev/stdout");
+  for (const std::string& path : paths) {
+    CheckRun run = ws.run({"graph.txt", "report.txt", "--clusters", path});
+    EXPECT_EQ(run.status, 0) << path << run.err;
+    EXPECT_EQ(run.out, summary + "b c d\n") << path;
+    EXPECT_TRUE(fs::is_regular_file(ws.stream("out"))) << path;
+    EXPECT_TRUE(fs::is_symlink(ws.path("stdout"))) << path;
+  }
+  fs::remove(ws.path("stdout"));
+  CheckRun drawing = ws.run({"graph.txt", "report.txt", "--dot", "-", "--clusters", "clusters.txt"});
+  EXPECT_EQ(drawing.status, 0) << drawing.err;
+  EXPECT_EQ(drawing.out.rfind(summary + "graph twoclub {\n", 0), 0u) << drawing.out;
+  EXPECT_EQ(ws.get("clusters.txt"), "b c d\n");
+  EXPECT_EQ(ws.listing(), (std::vector<std::string>{"clusters.txt", "graph.txt", "report.txt"}));
+}
+
+TEST(CheckTool, FilesBesideTheOutputAreLeftAlone) {
+  Workspace ws;
+  ws.put("graph.txt", kPath4);
+  ws.put("report.txt", "a\n");
+  ws.put("clusters.txt.tmp", "not ours\n");
+  ws.put(".clusters.txt.tmp", "not ours either\n");
+  CheckRun run = ws.run({"graph.txt", "report.txt", "--clusters", "clusters.txt"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ws.get("clusters.txt"), "b c d\n");
+  EXPECT_EQ(ws.get("clusters.txt.tmp"), "not ours\n");
+  EXPECT_EQ(ws.get(".clusters.txt.tmp"), "not ours either\n");
+  EXPECT_EQ(ws.listing(), (std::vector<std::string>{".clusters.txt.tmp", "clusters.txt", "clusters.txt.tmp",
+                                                    "graph.txt", "report.txt"}));
+}
+
+// The target is replaced, in its own directory, and every link on the way
+// stays as it was, also one whose target does not exist yet.
+TEST(CheckTool, LinkKeepsPointingAtItsTarget) {
+  Workspace ws;
+  ws.put("graph.txt", kPath4);
+  ws.put("report.txt", "a\n");
+  fs::create_directory(ws.path("sub"));
+  ws.put("sub/real.txt", "old drawing\n");
+  fs::create_symlink("sub/real.txt", ws.path("deep.txt"));
+  fs::create_symlink("deep.txt", ws.path("chain.txt"));
+  fs::create_symlink("made.txt", ws.path("new.txt"));
+  CheckRun run = ws.run({"graph.txt", "report.txt", "--dot", "chain.txt", "--clusters", "new.txt"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(fs::read_symlink(ws.path("chain.txt")), "deep.txt");
+  EXPECT_EQ(fs::read_symlink(ws.path("deep.txt")), "sub/real.txt");
+  EXPECT_EQ(fs::read_symlink(ws.path("new.txt")), "made.txt");
+  EXPECT_EQ(ws.get("sub/real.txt").rfind("graph twoclub {\n", 0), 0u);
+  EXPECT_EQ(ws.get("made.txt"), "b c d\n");
+  EXPECT_EQ(ws.listing(),
+            (std::vector<std::string>{"chain.txt", "deep.txt", "graph.txt", "made.txt", "new.txt", "report.txt", "sub"}));
+  std::vector<std::string> in_sub;
+  for (const auto& entry : fs::directory_iterator(ws.path("sub"))) in_sub.push_back(entry.path().filename());
+  EXPECT_EQ(in_sub, std::vector<std::string>{"real.txt"});
+}
+
+TEST(CheckTool, LinkThatNeverEndsIsNamed) {
+  Workspace ws;
+  ws.put("graph.txt", kPath4);
+  ws.put("report.txt", "a\n");
+  fs::create_symlink("loop2", ws.path("loop1"));
+  fs::create_symlink("loop1", ws.path("loop2"));
+  CheckRun run = ws.run({"graph.txt", "report.txt", "--clusters", "clusters.txt", "--dot", "loop1"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "twoclub-check: cannot write loop1: Too many levels of symbolic links\n");
+  EXPECT_EQ(ws.listing(), (std::vector<std::string>{"graph.txt", "loop1", "loop2", "report.txt"}));
+}
+
+// Seconds a reader of a FIFO waits before giving up, so that a checker that
+// never opens the FIFO fails the test instead of hanging it.
+constexpr unsigned kFifoReaderSeconds = 20;
+
+TEST(CheckTool, FifoIsWrittenThrough) {
+  Workspace ws;
+  ws.put("graph.txt", kPath4);
+  ws.put("report.txt", "a\n");
+  ASSERT_EQ(::mkfifo(ws.path("pipe").c_str(), 0600), 0);
+  const fs::path got = ws.stream("got");
+  pid_t reader = ::fork();
+  if (reader == 0) {
+    ::alarm(kFifoReaderSeconds);
+    std::ifstream in(ws.path("pipe"), std::ios::binary);
+    write_file(got, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    ::_exit(0);
+  }
+  CheckRun run = ws.run({"graph.txt", "report.txt", "--clusters", "pipe"});
+  int status = 0;
+  ASSERT_EQ(::waitpid(reader, &status, 0), reader);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "ok: deleted 1, clusters 1, largest 3\n");
+  EXPECT_TRUE(WIFEXITED(status)) << "the reader was never given the output";
+  EXPECT_EQ(read_file(got), "b c d\n");
+  EXPECT_TRUE(fs::is_fifo(ws.path("pipe")));
+  EXPECT_EQ(ws.listing(), (std::vector<std::string>{"graph.txt", "pipe", "report.txt"}));
+}
+
+// Through a link in the workspace, as a checker that replaced what it
+// writes would then replace only the link. /dev/null itself only where a
+// checker that replaced it could not: without root rights.
+TEST(CheckTool, DeviceIsWrittenThrough) {
+  Workspace ws;
+  ws.put("graph.txt", kPath4);
+  ws.put("report.txt", "a\n");
+  fs::create_symlink("/dev/null", ws.path("null"));
+  CheckRun run = ws.run({"graph.txt", "report.txt", "--clusters", "null"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "ok: deleted 1, clusters 1, largest 3\n");
+  EXPECT_TRUE(fs::is_symlink(ws.path("null")));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_EQ(ws.listing(), (std::vector<std::string>{"graph.txt", "null", "report.txt"}));
+  if (::geteuid() == 0) return;
+  CheckRun direct = ws.run({"graph.txt", "report.txt", "--dot", "/dev/null"});
+  EXPECT_EQ(direct.status, 0) << direct.err;
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// Stopped by a signal while its temporary files exist (the moment one shows
+// up in the directory), a run leaves none behind, and each output either
+// absent or whole.
+TEST(CheckTool, StopSignalsLeaveNoTemporaryFile) {
+  constexpr int kLeaves = 100000;  // enough for the outputs to take a while to write
+  constexpr int kRuns = 8;         // runs stopped, alternately by SIGINT and SIGTERM
+  std::string graph;
+  for (int i = 0; i < kLeaves; ++i) graph += "hub leaf" + std::to_string(i) + "\n";
+  Workspace ws;
+  ws.put("graph.txt", graph);
+  ws.put("report.txt", "");
+  const std::vector<std::string> args = {"graph.txt", "report.txt", "--clusters", "clusters.txt", "--dot", "answer.dot"};
+  ASSERT_EQ(ws.run(args).status, 0);
+  const std::string clusters = ws.get("clusters.txt"), drawing = ws.get("answer.dot");
+  auto staging = [&ws] {
+    for (const std::string& name : ws.listing())
+      if (name.find(".tmp-") != std::string::npos) return true;
+    return false;
+  };
+  int stopped = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    fs::remove(ws.path("clusters.txt"));
+    fs::remove(ws.path("answer.dot"));
+    pid_t pid = ws.start(args);
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+      if (!staging()) continue;
+      ::kill(pid, run % 2 == 0 ? SIGINT : SIGTERM);
+      ::waitpid(pid, &status, 0);
+      ++stopped;
+      break;
+    }
+    EXPECT_FALSE(staging()) << run;
+    if (ws.has("clusters.txt")) {
+      EXPECT_EQ(ws.get("clusters.txt"), clusters) << run;
+    }
+    if (ws.has("answer.dot")) {
+      EXPECT_EQ(ws.get("answer.dot"), drawing) << run;
+    }
+  }
+  EXPECT_GT(stopped, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -665,6 +979,138 @@ TEST(CheckTool, VerdictMatchesExhaustiveCheckOnRandomGraphs) {
   }
   EXPECT_GT(valid, 0);
   EXPECT_GT(invalid, 0);
+}
+
+// The verdict and message the checker gave when it searched to depth 2 from
+// every vertex in id order, kept here as the plain reference for the short
+// cuts it takes now. Vertices are numbered in order of first appearance and
+// neighbours kept in line order, as the checker reads a list without
+// repeated pairs or loops.
+struct ReferenceVerdict {
+  int status = 0;
+  std::string out;
+  std::string err;
+};
+
+ReferenceVerdict reference_verdict(const std::vector<std::pair<std::string, std::string>>& lines,
+                                   const std::set<std::string>& deleted_names) {
+  std::map<std::string, int> id;
+  std::vector<std::string> names;
+  std::vector<std::vector<int>> adjacent;
+  auto vertex = [&](const std::string& name) {
+    auto [it, created] = id.emplace(name, static_cast<int>(names.size()));
+    if (created) {
+      names.push_back(name);
+      adjacent.emplace_back();
+    }
+    return it->second;
+  };
+  for (const auto& [a, b] : lines) {
+    int u = vertex(a), v = vertex(b);
+    adjacent[u].push_back(v);
+    adjacent[v].push_back(u);
+  }
+  const int n = static_cast<int>(names.size());
+  std::vector<bool> deleted(n);
+  for (int v = 0; v < n; ++v) deleted[v] = deleted_names.count(names[v]) > 0;
+  // Breadth-first search from `source` over the live graph, unbounded.
+  auto search = [&](int source, std::vector<int>& dist, std::vector<int>& parent) {
+    dist.assign(n, -1);
+    parent.assign(n, -1);
+    std::vector<int> queue{source};
+    dist[source] = 0;
+    for (std::size_t head = 0; head < queue.size(); ++head)
+      for (int w : adjacent[queue[head]])
+        if (!deleted[w] && dist[w] < 0) {
+          dist[w] = dist[queue[head]] + 1;
+          parent[w] = queue[head];
+          queue.push_back(w);
+        }
+  };
+  std::vector<int> dist, parent;
+  for (int u = 0; u < n; ++u) {
+    if (deleted[u]) continue;
+    search(u, dist, parent);
+    int far = -1;
+    for (int v = 0; v < n && far < 0; ++v)
+      if (dist[v] == 3) far = v;
+    if (far < 0 && std::none_of(dist.begin(), dist.end(), [](int d) { return d > 3; })) continue;
+    // A vertex farther than 3 means one at exactly 3 as well.
+    std::vector<int> path(4);
+    for (int i = 3, v = far; i >= 0; --i, v = parent[v]) path[i] = v;
+    std::string text = "twoclub-check: \"" + names[path[0]] + "\" and \"" + names[path[3]] +
+                       "\" are at distance 3 after the deletion: ";
+    for (int i = 0; i < 4; ++i) text += (i > 0 ? " - " : "") + names[path[i]];
+    return {1, "", text + "\n"};
+  }
+  std::vector<bool> seen(n, false);
+  int clusters = 0, largest = 0;
+  for (int v = 0; v < n; ++v) {
+    if (deleted[v] || seen[v]) continue;
+    search(v, dist, parent);
+    int size = 0;
+    for (int w = 0; w < n; ++w)
+      if (dist[w] >= 0) {
+        seen[w] = true;
+        ++size;
+      }
+    ++clusters;
+    largest = std::max(largest, size);
+  }
+  return {0,
+          "ok: deleted " + std::to_string(deleted_names.size()) + ", clusters " + std::to_string(clusters) +
+              ", largest " + std::to_string(largest) + "\n",
+          ""};
+}
+
+// Graphs around a few hubs, each adjacent to most vertices, over sparser or
+// denser random edges; the lines in random order, each pair written either
+// way round, and a random deletion set.
+TEST(CheckTool, MatchesThePlainSearchAroundHubs) {
+  constexpr int kGraphs = 300;        // seeded graphs
+  constexpr int kMaxVertices = 40;    // vertices before the deletion, at most
+  constexpr int kMaxHubs = 3;         // hubs, at most
+  Workspace ws;
+  int valid = 0, invalid = 0;
+  for (std::uint32_t seed = 0; seed < kGraphs; ++seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const int n = 3 + static_cast<int>(random() % (kMaxVertices - 2));
+    const int hubs = static_cast<int>(random() % (kMaxHubs + 1));
+    const double hub_share = 0.5 + unit(random) / 2, other_share = unit(random) * (seed % 2 ? 0.3 : 1.0);
+    std::vector<std::pair<std::string, std::string>> lines;
+    for (int a = 0; a < n; ++a)
+      for (int b = a + 1; b < n; ++b) {
+        if (unit(random) >= (a < hubs ? hub_share : other_share)) continue;
+        std::string x = "v" + std::to_string(a), y = "v" + std::to_string(b);
+        if (random() % 2) std::swap(x, y);
+        lines.emplace_back(x, y);
+      }
+    std::shuffle(lines.begin(), lines.end(), random);
+    std::string graph, report;
+    std::set<std::string> present, deleted;
+    for (const auto& [a, b] : lines) {
+      graph += a + " " + b + "\n";
+      present.insert(a);
+      present.insert(b);
+    }
+    const unsigned deletion_odds = 2 + random() % 10;  // each vertex deleted with chance 1 in this
+    for (const std::string& name : present)
+      if (random() % deletion_odds == 0) {
+        deleted.insert(name);
+        report += name + "\n";
+      }
+    ws.put("graph.txt", graph);
+    ws.put("report.txt", report);
+    CheckRun run = ws.run({"graph.txt", "report.txt"});
+    ReferenceVerdict expected = reference_verdict(lines, deleted);
+    ASSERT_EQ(run.status, expected.status) << "seed " << seed << "\n" << graph << "deleted:\n" << report << run.err;
+    ASSERT_EQ(run.out, expected.out) << "seed " << seed << "\n" << graph << "deleted:\n" << report;
+    ASSERT_EQ(run.err, expected.err) << "seed " << seed << "\n" << graph << "deleted:\n" << report;
+    ++(expected.status == 0 ? valid : invalid);
+  }
+  EXPECT_GT(valid, kGraphs / 5);
+  EXPECT_GT(invalid, kGraphs / 5);
 }
 
 // The solver's answers on the shipped examples pass the check.

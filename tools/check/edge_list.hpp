@@ -10,17 +10,24 @@
 // either order is skipped.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+// Hash of a name that can be looked up without making a std::string.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
 // A simple undirected graph; vertex ids follow the order in which names
 // first appear, reading each line left to right.
 struct EdgeGraph {
-  std::vector<std::string> names;               // vertex name by id
-  std::unordered_map<std::string, int> ids;     // vertex id by name
+  std::vector<std::string> names;                                     // vertex name by id
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> ids;  // vertex id by name
   std::vector<std::vector<int>> adjacent;       // neighbours by id, in edge-line order
   std::vector<std::pair<int, int>> edges;       // in line order, first name of the line first
 

@@ -24,3 +24,11 @@ std::string read_whole_file(const std::string& path);
 // The lines of `text`: each ends at a newline, which is not part of it; a
 // last line without one still counts. Views point into `text`.
 std::vector<std::string_view> split_lines(std::string_view text);
+
+// The line of `text` that begins at `start`, as split_lines cuts it; moves
+// `start` to the beginning of the next one. For walking a large text
+// without a view per line.
+std::string_view next_line(std::string_view text, std::size_t& start);
+
+// How many lines split_lines finds in `text`.
+std::size_t line_count(std::string_view text);

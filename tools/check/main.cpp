@@ -2,20 +2,27 @@
 //
 // Verifies a solver answer: every name the report lists is a vertex of
 // GRAPH, none is listed twice, the report's "# VDS size = " agrees with the
-// list, and every component left after deleting them has diameter at most
-// 2. Exit status 0 with a summary line on standard output when it holds;
-// 1 with a one-line reason on standard error when it does not; 2 on bad
-// input (a cut-off report included), an unusable file, an unwritable
-// standard output or a bad command line. The --clusters and --dot files are
-// written only for a valid answer, and only whole.
+// list, its lower bound (if any) is not above the set's size and equals it
+// when the report says optimal, and every component left after deleting
+// them has diameter at most 2. Exit status 0 with a summary line on
+// standard output when it holds; 1 with a one-line reason on standard error
+// when it does not; 2 on bad input (a cut-off report included), an unusable
+// file, an output that would overwrite an input or the other output, an
+// unwritable standard output or a bad command line. The --clusters and --dot
+// files are written only for a valid answer, and only whole; "-" (or the
+// file that is standard output) writes one of them to standard output after
+// the summary line.
 #include <CLI/CLI.hpp>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <iostream>
 #include <string>
+#include <vector>
 
+#include "check/bound_claim.hpp"
 #include "check/clusters.hpp"
 #include "check/clusters_output.hpp"
 #include "check/deletion_set.hpp"
@@ -23,8 +30,9 @@
 #include "check/edge_list.hpp"
 #include "check/far_pair.hpp"
 #include "check/input_file.hpp"
+#include "check/output_clash.hpp"
+#include "check/output_files.hpp"
 #include "check/report.hpp"
-#include "check/staged_outputs.hpp"
 
 namespace {
 
@@ -47,15 +55,29 @@ std::string path_text(const std::vector<int>& path, const EdgeGraph& g) {
   return text;
 }
 
+// The outputs asked for, with the role each plays in messages.
+std::vector<NamedFile> requested_outputs(const Options& options) {
+  std::vector<NamedFile> outputs;
+  if (!options.clusters_path.empty()) outputs.push_back({"--clusters", options.clusters_path});
+  if (!options.dot_path.empty()) outputs.push_back({"--dot", options.dot_path});
+  return outputs;
+}
+
 int run(const Options& options) {
   auto source = [](const std::string& path) { return path == "-" ? std::string(kStandardInputName) : path; };
   if (options.graph_path == "-" && options.report_path == "-")
     throw InputError("the graph and the report cannot both come from standard input");
+  const std::vector<NamedFile> outputs = requested_outputs(options);
+  const std::string clash =
+      output_clash({{"the graph", options.graph_path}, {"the report", options.report_path}}, outputs);
+  if (!clash.empty()) throw InputError(clash);
   const std::string graph_source = source(options.graph_path);
   EdgeGraph g = parse_edge_list(read_whole_file(options.graph_path), graph_source);
   Report report = parse_report(read_whole_file(options.report_path), source(options.report_path));
 
   DeletionSet deletion = resolve_deletion_set(g, report, source(options.report_path), graph_source);
+  if (deletion.failure.empty())
+    deletion.failure = bound_claim_failure(report, deletion.count, source(options.report_path));
   if (!deletion.failure.empty()) {
     std::cerr << kProgram << ": " << deletion.failure << "\n";
     return kInvalid;
@@ -67,14 +89,22 @@ int run(const Options& options) {
     return kInvalid;
   }
 
-  StagedOutputs outputs;
-  if (!options.clusters_path.empty()) outputs.stage(options.clusters_path, clusters_text(g, clusters));
-  if (!options.dot_path.empty()) outputs.stage(options.dot_path, dot_text(g, deletion.deleted, clusters));
-  outputs.commit();
+  std::vector<OutputFile> files;
+  std::string standard_output;  // the output that goes there, after the summary line
+  auto deliver = [&](const std::string& path, std::string content) {
+    if (names_standard_output(path))
+      standard_output = std::move(content);
+    else
+      files.push_back({path, std::move(content)});
+  };
+  if (!options.clusters_path.empty()) deliver(options.clusters_path, clusters_text(g, clusters));
+  if (!options.dot_path.empty()) deliver(options.dot_path, dot_text(g, deletion.deleted, clusters));
+  write_output_files(files);
 
   std::size_t largest = clusters.members.empty() ? 0 : clusters.members.front().size();
   std::cout << "ok: deleted " << deletion.count << ", clusters " << clusters.members.size() << ", largest "
-            << largest << "\n";
+            << largest << "\n"
+            << standard_output;
   return kValid;
 }
 
@@ -99,9 +129,10 @@ int main(int argc, char** argv) {
                "Exit status: 0 valid, 1 invalid answer, 2 bad input or usage."};
   app.add_option("GRAPH", options.graph_path, "edge list given to the solver (- for standard input)")->required();
   app.add_option("REPORT", options.report_path, "solver output (standard input when omitted or -)");
-  app.add_option("--clusters", options.clusters_path, "write the clusters, one per line, largest first")
+  app.add_option("--clusters", options.clusters_path,
+                 "write the clusters, one per line, largest first (- for standard output)")
       ->type_name("FILE");
-  app.add_option("--dot", options.dot_path, "write a Graphviz drawing of the answer")->type_name("FILE");
+  app.add_option("--dot", options.dot_path, "write a Graphviz drawing of the answer (- for standard output)")->type_name("FILE");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -110,6 +141,10 @@ int main(int argc, char** argv) {
   try {
     return finish(run(options));
   } catch (const InputError& e) {
+    std::cerr << kProgram << ": " << e.what() << "\n";
+    return kBadInput;
+  } catch (const std::exception& e) {
+    // Caught so that the stack unwinds and no temporary file stays behind.
     std::cerr << kProgram << ": " << e.what() << "\n";
     return kBadInput;
   }

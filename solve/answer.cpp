@@ -36,6 +36,8 @@ Answer gather_answer(std::size_t input_vertices, std::vector<std::unique_ptr<Com
 
 bool answer_is_valid(const CompactGraph& input, const Answer& answer) {
   BallScratch scratch(input.size());
+  // Never stopped: no answer is printed unchecked, so the test must be fast
+  // instead (near-linear on hubs and cliques).
   return leaves_two_clubs(input, answer.deleted, scratch);
 }
 

@@ -115,9 +115,174 @@ std::vector<std::vector<VertexId>> connected_components(const CompactGraph& g, c
   return components;
 }
 
-bool leaves_two_clubs(const CompactGraph& g, const std::vector<char>& deleted, BallScratch& scratch) {
+namespace {
+
+// Neighbour-list entries read between two polls of the stop test: about a
+// millisecond of searching.
+constexpr std::uint64_t STOP_POLL_WORK = 1u << 20;
+
+// No vertex has its outside list built yet.
+constexpr std::int32_t NOT_BUILT = -1;
+
+// The vertices of a component outside a hub's closed neighbourhood, with
+// the sum of their kept degrees: the cost of a cover test through the hub.
+struct Outside {
+  std::vector<VertexId> vertices;
+  std::uint64_t degree_sum = 0;
+};
+
+// What the per-vertex tests of one call share. A hub belongs to one
+// component only, so its list stays valid for the whole call.
+struct ClubWork {
+  std::vector<std::uint32_t> live_degree;  // kept neighbours of each kept vertex
+  std::vector<std::int32_t> outside_of;    // index into `outside` of each hub's list, or NOT_BUILT
+  std::vector<Outside> outside;            // the lists built so far
+  std::uint64_t done = 0;                  // work so far, in neighbour-list entries
+  std::uint64_t next_poll = STOP_POLL_WORK;
+};
+
+std::vector<std::uint32_t> live_degrees(const CompactGraph& g, const std::vector<char>& deleted) {
+  std::vector<std::uint32_t> degree(g.size(), 0);
+  for (VertexId v = 0; v < g.size(); ++v)
+    if (!deleted[v])
+      for (VertexId w : g.neighbours(v)) degree[v] += deleted[w] ? 0 : 1;
+  return degree;
+}
+
+// Adds `work` and asks `stop` whenever a poll is due; true when it fired.
+bool spend(ClubWork& work, std::uint64_t amount, const StopTest& stop) {
+  work.done += amount;
+  if (work.done < work.next_poll) return false;
+  work.next_poll = work.done + STOP_POLL_WORK;
+  return stop();
+}
+
+// The members of the component outside N[u], built on first use.
+const Outside& outside_of_hub(const CompactGraph& g, VertexId u,
+                              const std::vector<VertexId>& members, ClubWork& work, BallScratch& scratch) {
+  if (work.outside_of[u] == NOT_BUILT) {
+    const std::uint32_t epoch = scratch.next_epoch();
+    scratch.seen[u] = epoch;
+    for (VertexId w : g.neighbours(u)) scratch.seen[w] = epoch;
+    Outside out;
+    for (VertexId x : members)
+      if (scratch.seen[x] != epoch) {
+        out.vertices.push_back(x);
+        out.degree_sum += work.live_degree[x];
+      }
+    work.outside_of[u] = static_cast<std::int32_t>(work.outside.size());
+    work.outside.push_back(std::move(out));
+    work.done += members.size() + g.degree(u);
+  }
+  return work.outside[static_cast<std::size_t>(work.outside_of[u])];
+}
+
+// True when the search of depth 2 from v reaches all `size` vertices of its component.
+bool ball_covers(const CompactGraph& g, const std::vector<char>& deleted, VertexId v, std::size_t size,
+                 BallScratch& scratch) {
+  const std::uint32_t epoch = scratch.next_epoch();
+  scratch.seen[v] = epoch;
+  std::size_t reached = 1;
+  for (VertexId w : g.neighbours(v))
+    if (!deleted[w]) {
+      scratch.seen[w] = epoch;
+      ++reached;
+    }
+  for (VertexId w : g.neighbours(v)) {
+    if (reached == size) return true;
+    if (deleted[w]) continue;
+    for (VertexId x : g.neighbours(w))
+      if (!deleted[x] && scratch.seen[x] != epoch) {
+        scratch.seen[x] = epoch;
+        ++reached;
+      }
+  }
+  return reached == size;
+}
+
+// True when every vertex of `out` is v, a neighbour of v or next to one:
+// with N[u] for a neighbour u of v, that is the whole component within 2.
+bool outside_near(const CompactGraph& g, const std::vector<char>& deleted, VertexId v, const Outside& out,
+                  BallScratch& scratch) {
+  const std::uint32_t epoch = scratch.next_epoch();
+  scratch.seen[v] = epoch;
+  for (VertexId w : g.neighbours(v))
+    if (!deleted[w]) scratch.seen[w] = epoch;
+  // Only kept vertices carry the stamp, so a deleted neighbour never counts.
+  auto marked = [&](VertexId y) { return scratch.seen[y] == epoch; };
+  for (VertexId x : out.vertices)
+    if (!marked(x) && std::none_of(g.neighbours(x).begin(), g.neighbours(x).end(), marked)) return false;
+  return true;
+}
+
+// True when v reaches all of its component within distance 2, by whichever
+// test costs less: the plain search reads the lists of v's neighbours, the
+// one through a hub u (joined to half the component or more, so that its
+// outside list is short and built for few vertices) those of the vertices
+// outside N[u].
+bool reaches_component(const CompactGraph& g, const std::vector<char>& deleted, VertexId v,
+                       const std::vector<VertexId>& members, ClubWork& work, BallScratch& scratch,
+                       std::uint64_t& cost) {
+  VertexId hub = v;
+  std::uint64_t plain = work.live_degree[v];
+  for (VertexId w : g.neighbours(v)) {
+    if (deleted[w]) continue;
+    plain += work.live_degree[w];
+    if (hub == v || work.live_degree[w] > work.live_degree[hub]) hub = w;
+  }
+  if (hub != v && 2 * std::size_t{work.live_degree[hub]} >= members.size()) {
+    const Outside& out = outside_of_hub(g, hub, members, work, scratch);
+    std::uint64_t through_hub = work.live_degree[v] + out.vertices.size() + out.degree_sum;
+    if (through_hub < plain) {
+      cost = through_hub;
+      return outside_near(g, deleted, v, out, scratch);
+    }
+  }
+  cost = plain;
+  return ball_covers(g, deleted, v, members.size(), scratch);
+}
+
+// True when the component `members` (connected in g minus `deleted`) has
+// diameter at most 2; false also when `stop` fired first.
+bool component_is_club(const CompactGraph& g, const std::vector<char>& deleted,
+                       const std::vector<VertexId>& members, ClubWork& work, BallScratch& scratch,
+                       const StopTest& stop) {
+  // Three connected vertices are a path or a triangle.
+  constexpr std::size_t LARGEST_ALWAYS_CLUB = 3;
+  if (members.size() <= LARGEST_ALWAYS_CLUB) return true;
+  VertexId top = members[0];
+  std::uint64_t degree_sum = 0;
+  for (VertexId v : members) {
+    degree_sum += work.live_degree[v];
+    if (work.live_degree[v] > work.live_degree[top]) top = v;
+  }
+  if (work.live_degree[top] + 1 == members.size()) return true;
+  // Far vertices are usually far from the best connected vertex too.
   std::vector<FarPath> witness;
-  for (VertexId s = 0; s < g.size(); ++s)
-    if (!deleted[s] && far_paths_from(g, deleted, s, scratch, 1, true, witness) > 0) return false;
+  if (far_paths_from(g, deleted, top, scratch, 1, false, witness) > 0) return false;
+  if (spend(work, degree_sum, stop)) return false;
+  for (VertexId v : members) {
+    std::uint64_t cost = 0;
+    if (!reaches_component(g, deleted, v, members, work, scratch, cost)) return false;
+    if (spend(work, cost, stop)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool leaves_two_clubs(const CompactGraph& g, const std::vector<char>& deleted, BallScratch& scratch,
+                      const StopTest& stop) {
+  ClubWork work;
+  work.live_degree = live_degrees(g, deleted);
+  work.outside_of.assign(g.size(), NOT_BUILT);
+  std::vector<char> placed(g.size(), 0);
+  for (VertexId s = 0; s < g.size(); ++s) {
+    if (deleted[s] || placed[s]) continue;
+    std::vector<VertexId> members = component_of(g, deleted, s, scratch);
+    for (VertexId v : members) placed[v] = 1;
+    if (spend(work, members.size(), stop)) return false;
+    if (!component_is_club(g, deleted, members, work, scratch, stop)) return false;
+  }
   return true;
 }

@@ -5,9 +5,18 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "compact_graph.hpp"
+
+// Asked now and then during long whole-graph work: true once the work is no
+// longer wanted (the deadline passed, the run was interrupted). Once true it
+// stays true.
+using StopTest = std::function<bool()>;
+
+// The stop test that never fires.
+inline const StopTest NEVER_STOP = [] { return false; };
 
 // A shortest path v[0]-v[1]-v[2]-v[3] between two vertices at distance 3.
 struct FarPath {
@@ -58,5 +67,14 @@ std::vector<VertexId> component_of(const CompactGraph& g, const std::vector<char
 // order, in order of their smallest vertex.
 std::vector<std::vector<VertexId>> connected_components(const CompactGraph& g, const std::vector<char>& deleted);
 
-// True when every component of g minus `deleted` has diameter at most 2.
-bool leaves_two_clubs(const CompactGraph& g, const std::vector<char>& deleted, BallScratch& scratch);
+// True when every component of g minus `deleted` has diameter at most 2;
+// false when one has not, and also when `stop` fired before every
+// component was shown a 2-club. Near-linear in the edges where each
+// component has a hub (a vertex joined to most of it) and O(n * m) at worst:
+// a component with a universal vertex is passed over at once, and each other
+// vertex v is tested for reaching its whole component within distance 2
+// either by a search of depth 2 or, when cheaper, through its neighbour u of
+// highest degree, which brings all of u's closed neighbourhood within 2 of v
+// and leaves only the vertices outside it to look at.
+bool leaves_two_clubs(const CompactGraph& g, const std::vector<char>& deleted, BallScratch& scratch,
+                      const StopTest& stop = NEVER_STOP);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "compact_graph.hpp"
+#include "far_paths.hpp"
 
 // One connected component that still needs a deletion, after merging.
 struct Component {
@@ -23,13 +24,24 @@ struct Component {
   std::size_t input_edges = 0;                 // edges of the component before merging
 };
 
-// True when the connected graph g has diameter at most 2.
-bool is_two_club(const CompactGraph& g);
+// True when the connected graph g has diameter at most 2; false also when
+// `stop` fired before that was shown.
+bool is_two_club(const CompactGraph& g, const StopTest& stop = NEVER_STOP);
 
 // Merges the twins of g until none are left; members[i] lists the vertices
-// of g that vertex i of the result stands for.
-CompactGraph merge_twins(const CompactGraph& g, std::vector<std::vector<VertexId>>& members);
+// of g that vertex i of the result stands for. When `stop` fires, the
+// merge returns what the rounds done so far made (g itself when none were
+// done): each round is a complete merge, so that is a valid result too,
+// only with twins left.
+CompactGraph merge_twins(const CompactGraph& g, std::vector<std::vector<VertexId>>& members,
+                         const StopTest& stop = NEVER_STOP);
 
 // The components of the input graph that are not 2-clubs, twins merged
-// unless `merge` is false, members given as input vertex ids.
-std::vector<Component> reduce_and_split(const CompactGraph& input, bool merge = true);
+// unless `merge` is false, members given as input vertex ids. Components
+// of three vertices or fewer are always dropped. Once `stop` fires, every
+// further component, and the one at hand, is returned as it is: unmerged
+// (one member per vertex) and untested, so that some of them may be
+// 2-clubs or hold twins. They are still correct input for the engines,
+// which find the same optimum on them, only with more work.
+std::vector<Component> reduce_and_split(const CompactGraph& input, bool merge = true,
+                                        const StopTest& stop = NEVER_STOP);

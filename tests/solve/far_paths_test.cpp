@@ -138,4 +138,108 @@ TEST(FarPaths, AgreeWithPlainBreadthFirstSearch) {
   }
 }
 
+struct ClubCase {
+  const char* name;
+  const char* edges;
+  const char* deleted;
+  bool clubs;  // what leaves_two_clubs answers
+};
+
+// Shapes where the shortcuts of the 2-club test matter: a vertex joined to
+// its whole component, a hub joined to most of it, vertices outside a hub's
+// neighbourhood reached through other neighbours, and deletions that make
+// or unmake a universal vertex.
+const ClubCase kClubCases[] = {
+    {"star_has_a_universal_vertex", "ab ac ad ae af", "", true},
+    // A tail a - f - g off the star's centre: g is 3 from every leaf.
+    {"star_with_a_tail", "ab ac ad ae af fg", "", false},
+    {"deleting_the_tail_makes_the_hub_universal", "ab ac ad ae af fg", "f", true},
+    {"deleting_the_tail_end_leaves_a_pendant", "ab ac ad ae af fg", "g", true},
+    // The hub a misses only g, which hangs off the leaf b.
+    {"near_universal_hub_with_one_far_vertex", "ab ac ad ae af gb", "", false},
+    // g is joined to every leaf of a, so it is 2 from all of them and from a.
+    {"far_vertex_joined_to_every_leaf", "ab ac ad ae af gb gc gd ge gf", "", true},
+    // a and b share the leaves c..h and are not joined: no vertex is universal.
+    {"two_hubs_sharing_the_leaves", "ac ad ae af ag ah bc bd be bf bg bh", "", true},
+    {"pendant_on_one_of_two_hubs", "ac ad ae af ag ah bc bd be bf bg bh ai", "", false},
+    // The hub a misses h, which is 2 from each leaf through b or c:
+    //   d, e on b; f, g on c; h on b and c.
+    {"outside_vertex_reached_through_leaves", "ab ac ad ae af ag hb hc bd be cf cg", "", true},
+    {"outside_vertex_one_leaf_short", "ab ac ad ae af ag hb hc bd be cf", "", false},
+    // The Petersen graph: diameter 2, every degree 3.
+    {"two_club_without_a_hub", "ab bc cd de ea af bg ch di ej fh hj jg gi if", "", true},
+    {"cycle_of_five", "ab bc cd de ea", "", true},
+    {"cycle_of_six", "ab bc cd de ef fa", "", false},
+    // a has 5 neighbours in a component of 6, but f is deleted: a is not
+    // universal, and g, on b, is 3 from c.
+    {"deleted_neighbour_does_not_make_a_hub_universal", "ab ac ad ae af bg", "f", false},
+    // Without the centre a, the leaves b..f are a path.
+    {"deleted_hub_leaves_a_long_path", "ab ac ad ae af bc cd de ef", "a", false},
+    {"deleted_hub_leaves_isolated_leaves", "ab ac ad ae af", "a", true},
+    {"one_component_of_two_is_not", "ab bc ca de ef fg gh", "", false},
+    {"two_components_both_clubs", "ab bc ca de ef fg gd", "", true},
+    {"everything_deleted", "ab bc cd", "abcd", true},
+};
+
+class LeavesTwoClubs : public testing::TestWithParam<ClubCase> {};
+
+TEST_P(LeavesTwoClubs, Fixtures) {
+  const ClubCase& c = GetParam();
+  CompactGraph g = letters(c.edges);
+  std::vector<char> deleted = set_of(c.deleted, g.size());
+  ASSERT_EQ(valid_deletion(g, deleted), c.clubs) << "the fixture is wrong";
+  BallScratch scratch(g.size());
+  EXPECT_EQ(leaves_two_clubs(g, deleted, scratch), c.clubs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, LeavesTwoClubs, testing::ValuesIn(kClubCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A random graph around hubs: each of 1 to 3 hubs is joined to most other
+// vertices, the rest of the edges are sparse, sometimes with a tail of up
+// to 3 vertices off a hub.
+CompactGraph hub_graph(std::mt19937& rng) {
+  std::uniform_real_distribution<double> coin(0.0, 1.0);
+  const VertexId n = 5 + rng() % 36, hubs = 1 + rng() % 3;
+  const double joined = 0.7 + 0.1 * static_cast<double>(rng() % 4), sparse = 0.02 * static_cast<double>(rng() % 6);
+  std::vector<std::pair<VertexId, VertexId>> edges;
+  const VertexId tail = rng() % 2 ? rng() % 4 : 0, body = n - tail;
+  for (VertexId u = 0; u < body; ++u)
+    for (VertexId v = u + 1; v < body; ++v)
+      if (coin(rng) < (u < hubs ? joined : sparse)) edges.emplace_back(u, v);
+  for (VertexId t = body; t < n; ++t) edges.emplace_back(t == body ? 0 : t - 1, t);
+  return make_compact_graph(n, edges);
+}
+
+// On hub-like and varied random graphs with random deletions (the hubs
+// deleted now and then): leaves_two_clubs agrees with plain searches from
+// every vertex.
+TEST(LeavesTwoClubs, AgreesWithPlainSearchesOnRandomGraphs) {
+  std::mt19937 rng(29);
+  for (int i = 0; i < 400; ++i) {
+    CompactGraph g = i % 4 ? hub_graph(rng) : compact(varied_graph(i, 4, 16));
+    std::vector<char> deleted(g.size(), 0);
+    const std::uint32_t rate = rng() % 4;  // deletions per 16 vertices
+    for (auto& d : deleted) d = rng() % 16 < rate;
+    SCOPED_TRACE("graph " + std::to_string(i) + ":\n" + small(g).edge_list() + "deleted " + letters_of(deleted));
+    BallScratch scratch(g.size());
+    EXPECT_EQ(leaves_two_clubs(g, deleted, scratch), valid_deletion(g, deleted));
+  }
+}
+
+// K_{2,n}: a 2-club with no universal vertex, large enough that the test
+// asks the stop test before it is done.
+TEST(LeavesTwoClubs, AStopThatFiresEndsTheTestUnproven) {
+  constexpr VertexId LEAVES = 5000;
+  std::vector<std::pair<VertexId, VertexId>> edges;
+  for (VertexId v = 2; v < LEAVES + 2; ++v) edges.insert(edges.end(), {{0, v}, {1, v}});
+  CompactGraph g = make_compact_graph(LEAVES + 2, edges);
+  std::vector<char> none(g.size(), 0);
+  BallScratch scratch(g.size());
+  EXPECT_TRUE(leaves_two_clubs(g, none, scratch));
+  int asked = 0;
+  EXPECT_FALSE(leaves_two_clubs(g, none, scratch, [&] { return ++asked > 0; }));
+  EXPECT_EQ(asked, 1);
+}
+
 }  // namespace

@@ -75,6 +75,9 @@ const MergeCase kMergeCases[] = {
     {"merges_repeat_until_no_twins", "ac ad bc bd cd de ef", {}, "abc:3 d:1 e:1 f:1"},
     // The leaves of a star merge, then the merged leaf and the centre.
     {"star_collapses_to_one_vertex", "ab ac ad", {}, "abcd:4"},
+    // a, b, c, d a clique with the tail d - e - f: a, b and c share their
+    // closed neighbourhood; d keeps e apart from them.
+    {"clique_with_a_tail_merges_the_clique", "ab ac ad bc bd cd de ef", {}, "abc:3 d:1 e:1 f:1"},
 };
 
 class MergeTwins : public testing::TestWithParam<MergeCase> {};
@@ -89,6 +92,14 @@ TEST_P(MergeTwins, GroupsAndWeights) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, MergeTwins, testing::ValuesIn(kMergeCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MergeTwins, AStopBeforeTheFirstRoundLeavesTheGraphAsItIs) {
+  CompactGraph g = letters("ab ac ad", 0, {1, 2, 3, 4});
+  std::vector<std::vector<VertexId>> members;
+  CompactGraph same = merge_twins(g, members, [] { return true; });
+  EXPECT_EQ(groups_text(same, members), "a:1 b:2 c:3 d:4");
+  EXPECT_EQ(same.adj, g.adj);
+}
 
 TEST(MergeTwins, MergedGraphIsTheQuotientWithoutTwinsAndTheSameOptimum) {
   for (int i = 0; i < 120; ++i) {
@@ -135,20 +146,21 @@ TEST(MergeTwins, MergedGraphIsTheQuotientWithoutTwinsAndTheSameOptimum) {
 //   a - b - c - d     with e also on b: kept, a and e merged
 //   e /
 //   f - g - h - i - j a path of five: kept, nothing merged
+// A component's groups as letters with their weights, "ae:2 b:1".
+std::string members_text(const Component& c) {
+  std::string out;
+  for (std::size_t i = 0; i < c.members.size(); ++i) {
+    if (i) out += ' ';
+    for (VertexId v : c.members[i]) out += static_cast<char>('a' + v);
+    out += ':' + std::to_string(c.graph.weight[i]);
+  }
+  return out;
+}
+
 TEST(ReduceAndSplit, DropsTwoClubsAndSplitsTheRest) {
   CompactGraph input = letters("xy yz zx pq qr ab eb bc cd fg gh hi ij", 'z' - 'a' + 1);
   std::vector<Component> parts = reduce_and_split(input);
   ASSERT_EQ(parts.size(), 2u);
-
-  auto members_text = [](const Component& c) {
-    std::string out;
-    for (std::size_t i = 0; i < c.members.size(); ++i) {
-      if (i) out += ' ';
-      for (VertexId v : c.members[i]) out += static_cast<char>('a' + v);
-      out += ':' + std::to_string(c.graph.weight[i]);
-    }
-    return out;
-  };
   EXPECT_EQ(members_text(parts[0]), "ae:2 b:1 c:1 d:1");
   EXPECT_EQ(parts[0].input_vertices, 5u);
   EXPECT_EQ(parts[0].input_edges, 4u);
@@ -158,12 +170,27 @@ TEST(ReduceAndSplit, DropsTwoClubsAndSplitsTheRest) {
   EXPECT_EQ(parts[1].input_edges, 4u);
 }
 
+// Once the stop test fires, components of four vertices or more come as
+// they are: the star k - l, m, n is a 2-club, and a and e stay apart.
+TEST(ReduceAndSplit, AfterAStopComponentsComeUnmergedAndUntested) {
+  CompactGraph input = letters("xy yz zx ab eb bc cd kl km kn", 'z' - 'a' + 1);
+  std::vector<Component> parts = reduce_and_split(input, true, [] { return true; });
+  ASSERT_EQ(parts.size(), 2u);
+  EXPECT_EQ(members_text(parts[0]), "a:1 b:1 c:1 d:1 e:1");
+  EXPECT_EQ(parts[0].graph.edge_count(), 4u);
+  EXPECT_EQ(members_text(parts[1]), "k:1 l:1 m:1 n:1");
+  EXPECT_EQ(parts[1].input_vertices, 4u);
+}
+
 TEST(ReduceAndSplit, ComponentOptimaAddUpToTheOptimum) {
   for (int i = 0; i < 80; ++i) {
     SmallGraph s = i % 2 ? random_small_graph(900u + i, 8 + i % 7, 2) : varied_graph(i, 6, 13);
     CompactGraph input = compact(s);
     SCOPED_TRACE("graph " + std::to_string(i) + ":\n" + s.edge_list());
-    std::vector<Component> parts = reduce_and_split(input);
+    // Every third graph with a stop that fires at once: the components
+    // come unreduced, and still add up to the optimum.
+    std::vector<Component> parts =
+        i % 3 ? reduce_and_split(input) : reduce_and_split(input, true, [] { return true; });
 
     std::vector<char> covered(input.size(), 0);
     std::int64_t sum = 0;

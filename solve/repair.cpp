@@ -81,6 +81,7 @@ RepairEnd repair_rounds(const CompactGraph& g, std::vector<char>& deleted, std::
   std::vector<VertexId> region;
   for (;;) {
     if (marks.added.size() > most) return RepairEnd::too_many;
+    if (stop_now(poll)) return RepairEnd::stopped;
     bool searched = region_of(g, deleted, sources, marks, poll, region);
     clear_region(marks, region);
     if (!searched) return RepairEnd::stopped;
@@ -191,7 +192,9 @@ bool prune(const CompactGraph& g, std::vector<char>& deleted, const std::vector<
   bool finished = true;
   for (bool returned = true; returned && finished;) {
     returned = false;
-    for (VertexId v : candidates) {
+    finished = !stop_now(poll);
+    for (std::size_t i = 0; i < candidates.size() && finished; ++i) {
+      VertexId v = candidates[i];
       if (!deleted[v] || !marks.recheck[v]) continue;
       marks.recheck[v] = 0;
       if (joins_a_club(g, deleted, v, scratch, club)) {
@@ -199,10 +202,7 @@ bool prune(const CompactGraph& g, std::vector<char>& deleted, const std::vector<
         returned = true;
         mark_around(g, deleted, club, marks, marked);
       }
-      if (stop_after(poll, scratch.queue.size())) {
-        finished = false;
-        break;
-      }
+      finished = !stop_after(poll, scratch.queue.size());
     }
   }
   for (VertexId x : marked) marks.recheck[x] = 0;

@@ -9,9 +9,10 @@
 // return to stays a 2-club: a returned vertex changes only its own
 // component, so one component is checked per try.
 //
-// Both look at a stop test while they run. A stopped repair reports that
-// it did not finish, and its set is then not valid; a stopped prune leaves
-// a valid set valid, only not minimal.
+// Both look at a stop test while they run: at the start of each round or
+// pass and after every so many vertices searched. A stopped repair reports
+// that it did not finish, and its set is then not valid; a stopped prune
+// leaves a valid set valid, only not minimal.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,74 @@
+// What an engine hands to its component's run once the run must stop: a
+// model whose repair was cut short is not offered, a valid one still is,
+// and the up-front clauses are sound and not claimed complete. The run is
+// stopped by a deadline already past, which no timing can change.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "clauses.hpp"
+#include "component_run.hpp"
+#include "engine_fixtures.hpp"
+
+namespace {
+
+using namespace engine_fixtures;
+
+// A component of its own for one graph, with a run on it.
+struct StoppableRun {
+  Component component;
+  RunClock clock;
+  ComponentRun run;
+
+  StoppableRun(CompactGraph g, bool stopped) {
+    component.graph = std::move(g);
+    if (stopped) clock.deadline = clock.start;
+    run.component = &component;
+    run.clock = &clock;
+    run.clause_limit = 1'000'000;
+  }
+};
+
+//   a - b - c - d - e - f
+TEST(OfferModel, ARepairCutShortOffersNothing) {
+  StoppableRun stopped(letters("ab bc cd de ef"), true);
+  BallScratch scratch(6);
+  std::mt19937_64 rng(1);
+  offer_model(stopped.run, std::vector<char>(6, 0), false, scratch, rng, ClosedBy::upper_side);
+  EXPECT_TRUE(best_solution(stopped.run).empty());
+
+  StoppableRun open(letters("ab bc cd de ef"), false);
+  offer_model(open.run, std::vector<char>(6, 0), false, scratch, rng, ClosedBy::upper_side);
+  std::vector<char> best = best_solution(open.run);
+  ASSERT_EQ(best.size(), 6u);
+  EXPECT_TRUE(valid_deletion(open.component.graph, best)) << letters_of(best);
+}
+
+// A valid model is offered even when its prune was cut short.
+TEST(OfferModel, AValidModelIsOfferedWhenStopped) {
+  StoppableRun stopped(letters("ab bc cd de ef"), true);
+  BallScratch scratch(6);
+  std::mt19937_64 rng(1);
+  offer_model(stopped.run, set_of("bcde", 6), true, scratch, rng, ClosedBy::upper_side);
+  std::vector<char> best = best_solution(stopped.run);
+  ASSERT_EQ(best.size(), 6u);
+  EXPECT_TRUE(valid_deletion(stopped.component.graph, best)) << letters_of(best);
+  EXPECT_EQ(stopped.run.upper.load(), total_weight(stopped.component.graph, best));
+}
+
+TEST(MakeClauses, StoppedRunClaimsNoCompleteStore) {
+  StoppableRun stopped(random_sparse(6, 200, 600), true);
+  make_clauses(stopped.run);
+  EXPECT_FALSE(stopped.run.clauses.complete);
+
+  StoppableRun open(random_sparse(6, 200, 600), false);
+  make_clauses(open.run);
+  EXPECT_TRUE(open.run.clauses.complete);
+  // Whatever the stopped run kept is among the clauses of the open one.
+  for (const std::vector<int>& clause : stopped.run.clauses.clauses)
+    EXPECT_NE(std::find(open.run.clauses.clauses.begin(), open.run.clauses.clauses.end(), clause),
+              open.run.clauses.clauses.end());
+}
+
+}  // namespace

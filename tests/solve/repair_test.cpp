@@ -256,7 +256,9 @@ TEST(Prune, StoppedPruneLeavesAValidSubset) {
   std::vector<char> start(g.size(), 0);
   ASSERT_TRUE(repair(g, start, kept_vertices(start), {}, scratch, rng));
   const std::vector<VertexId> order = prune_order(g, start, rng);
-  for (int k : {1, 2, 5, 20}) {
+  // The first look is at the start of the first pass: later ones stop it
+  // half way through a pass.
+  for (int k : {1, 2, 3}) {
     int looks = 0;
     std::vector<char> deleted = start;
     EXPECT_FALSE(prune(g, deleted, order, scratch, stop_after_looks(k, looks))) << "after " << k << " looks";

@@ -93,12 +93,21 @@ std::optional<std::size_t> add_far_pair_clauses(const CompactGraph& g, const std
   StopPoll poll = poll_every(stop, VISITS_PER_LOOK);
   stop_now(poll);
   std::vector<FarPath> far;
-  for (VertexId s = 0; s < g.size() && far.size() < limit && !poll.stopped; ++s) {
+  std::vector<std::vector<int>> found;
+  for (VertexId s = 0; s < g.size() && found.size() < limit && !poll.stopped; ++s) {
     if (deleted[s]) continue;
-    far_paths_from(g, deleted, s, scratch, std::min(per_source, limit - far.size()), true, far);
-    stop_after(poll, scratch.queue.size());
+    far.clear();
+    far_paths_from(g, deleted, s, scratch, std::min(per_source, limit - found.size()), true, far);
+    std::size_t work = scratch.queue.size();
+    for (const FarPath& p : far) {
+      found.push_back(far_path_clause(g, p));
+      work += found.back().size();
+    }
+    stop_after(poll, work);
   }
-  std::size_t added = add_far_path_clauses(g, far, store);
+  std::size_t added = found.size();
+  std::lock_guard guard(store.lock);
+  for (std::vector<int>& clause : found) store.clauses.push_back(std::move(clause));
   if (poll.stopped) return std::nullopt;
   return added;
 }
@@ -109,8 +118,11 @@ std::optional<std::size_t> add_model_clauses(const CompactGraph& g, const std::v
                               store, stop);
 }
 
-void take_new_clauses(ClauseStore& store, std::size_t& taken, std::vector<std::vector<int>>& out) {
+void take_new_clauses(ClauseStore& store, std::size_t& taken, std::vector<std::vector<int>>& out,
+                      std::size_t most) {
   std::lock_guard guard(store.lock);
-  out.insert(out.end(), store.clauses.begin() + static_cast<std::ptrdiff_t>(taken), store.clauses.end());
-  taken = store.clauses.size();
+  std::size_t end = taken + std::min(most, store.clauses.size() - taken);
+  out.insert(out.end(), store.clauses.begin() + static_cast<std::ptrdiff_t>(taken),
+             store.clauses.begin() + static_cast<std::ptrdiff_t>(end));
+  taken = end;
 }

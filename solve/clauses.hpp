@@ -58,5 +58,7 @@ std::optional<std::size_t> add_far_pair_clauses(const CompactGraph& g, const std
 std::optional<std::size_t> add_model_clauses(const CompactGraph& g, const std::vector<char>& deleted,
                                              BallScratch& scratch, ClauseStore& store, const StopTest& stop = {});
 
-// Copies the clauses from `taken` on into `out`, and moves `taken` to the end.
-void take_new_clauses(ClauseStore& store, std::size_t& taken, std::vector<std::vector<int>>& out);
+// Copies the clauses from `taken` on into `out`, at most `most` of them,
+// and moves `taken` past them.
+void take_new_clauses(ClauseStore& store, std::size_t& taken, std::vector<std::vector<int>>& out,
+                      std::size_t most = static_cast<std::size_t>(-1));

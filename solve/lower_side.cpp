@@ -15,6 +15,8 @@ constexpr int TRIM_CONFLICTS = 1000;
 // try that is not refuted at once would otherwise go on to a whole model.
 constexpr int MINIMIZE_CONFLICTS = 100;
 constexpr int MINIMIZE_DECISIONS = 1000;
+// Soft literals made between looks at the clock.
+constexpr VertexId SOFTS_PER_LOOK = 4096;
 // Sources of the seed packing between looks at the clock.
 constexpr std::size_t STOP_LOOK_EVERY = 256;
 // Cores larger than this are not minimized literal by literal.
@@ -38,24 +40,41 @@ void add_soft(LowerSide& side, SoftLiteral soft) {
   side.softs.push_back(soft);
 }
 
+// One soft literal per vertex; false when stopped before the last.
+bool add_vertex_softs(const CompactGraph& g, LowerSide& side, const StopTest& stop) {
+  for (VertexId v = 0; v < g.size(); ++v) {
+    if (v % SOFTS_PER_LOOK == 0 && stop()) return false;
+    add_soft(side, {-vertex_var(v), g.weight[v], -1, 0});
+  }
+  return true;
+}
+
+// Relaxes the seeds in order, each a core of its own; returns how many
+// before `stop` said so.
+std::size_t relax_seeds(LowerSide& side, const std::vector<FarPath>& seeds, const StopTest& stop) {
+  std::size_t relaxed = 0;
+  for (; relaxed < seeds.size() && !stop(); ++relaxed) {
+    const FarPath& p = seeds[relaxed];
+    relax_core(side, {-vertex_var(p.v[0]), -vertex_var(p.v[1]), -vertex_var(p.v[2]), -vertex_var(p.v[3])});
+  }
+  return relaxed;
+}
+
 // Stopped before every seed is relaxed, the bound still counts the rest:
 // they are disjoint far paths all the same.
 void start(ComponentRun& run, LowerSide& side, const StopTest& stop) {
   const CompactGraph& g = run.component->graph;
   make_clauses(run);
-  side.solver = make_solver(run, side.slice_end, side.give_up, side.vars);
-  side.scratch.resize(g.size());
-  for (VertexId v = 0; v < g.size(); ++v) add_soft(side, {-vertex_var(v), g.weight[v], -1, 0});
   std::vector<FarPath> seeds;
   if (run.parts.seed) seeds = disjoint_far_paths(g, stop);
-  // Each seed is a core only through its clause; a complete store has it.
-  if (!run.clauses.complete) add_far_path_clauses(g, seeds, run.clauses);
+  side.solver = make_solver(run, side.slice_end, side.give_up, side.vars);
+  side.scratch.resize(g.size());
   std::size_t relaxed = 0;
-  if (add_new_clauses(run.clauses, side.clauses_taken, *side.solver, stop))
-    for (; relaxed < seeds.size() && !stop(); ++relaxed) {
-      const FarPath& p = seeds[relaxed];
-      relax_core(side, {-vertex_var(p.v[0]), -vertex_var(p.v[1]), -vertex_var(p.v[2]), -vertex_var(p.v[3])});
-    }
+  if (add_vertex_softs(g, side, stop)) {
+    // Each seed is a core only through its clause; a complete store has it.
+    if (!run.clauses.complete) add_far_path_clauses(g, seeds, run.clauses);
+    if (add_new_clauses(run.clauses, side.clauses_taken, *side.solver, stop)) relaxed = relax_seeds(side, seeds, stop);
+  }
   const std::vector<FarPath> unrelaxed(seeds.begin() + static_cast<std::ptrdiff_t>(relaxed), seeds.end());
   side.started = true;
   raise_lower(run, side.lower + packed_weight(g, unrelaxed), ClosedBy::lower_side);

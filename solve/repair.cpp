@@ -72,8 +72,9 @@ void delete_on_paths(const CompactGraph& g, std::vector<char>& deleted, std::vec
   }
 }
 
-// The rounds of repair. When stopped, `sources` meets every component that
-// may still hold a far pair.
+// The rounds of repair. When stopped, `sources` is the region of the
+// components that may still hold a far pair: their kept vertices, each
+// component in breadth-first order.
 RepairEnd repair_rounds(const CompactGraph& g, std::vector<char>& deleted, std::vector<VertexId>& sources,
                         const std::vector<char>& locked, BallScratch& scratch, RepairMarks& marks,
                         std::mt19937_64& rng, std::size_t most, StopPoll& poll) {
@@ -81,11 +82,15 @@ RepairEnd repair_rounds(const CompactGraph& g, std::vector<char>& deleted, std::
   std::vector<VertexId> region;
   for (;;) {
     if (marks.added.size() > most) return RepairEnd::too_many;
-    if (stop_now(poll)) return RepairEnd::stopped;
-    bool searched = region_of(g, deleted, sources, marks, poll, region);
+    bool stopped = stop_now(poll) || !region_of(g, deleted, sources, marks, poll, region);
     clear_region(marks, region);
-    if (!searched) return RepairEnd::stopped;
+    if (stopped) {
+      StopPoll never;
+      region_of(g, deleted, sources, marks, never, region);
+      clear_region(marks, region);
+    }
     sources.swap(region);
+    if (stopped) return RepairEnd::stopped;
     std::vector<FarPath> paths;
     if (!collect_far_paths(g, deleted, sources, scratch, poll, paths)) return RepairEnd::stopped;
     if (paths.empty()) return RepairEnd::repaired;
@@ -103,19 +108,29 @@ RepairEnd repair_rounds(const CompactGraph& g, std::vector<char>& deleted, std::
   }
 }
 
-// Keeps, in the components of g minus `deleted` that meet `sources`,
-// disjoint stars (a centre with its neighbours still free), lowest degree
-// centres first, and deletes every free vertex next to a star: each star
-// is then a component of its own, of diameter at most 2.
-void keep_stars(const CompactGraph& g, std::vector<char>& deleted, const std::vector<VertexId>& sources,
+// `vertices` by degree, lowest first, in their order among equals: a
+// counting sort, as this runs once the time is up.
+std::vector<VertexId> by_degree(const CompactGraph& g, const std::vector<VertexId>& vertices) {
+  std::uint32_t top = 0;
+  for (VertexId v : vertices) top = std::max(top, g.degree(v));
+  std::vector<std::size_t> first(static_cast<std::size_t>(top) + 2, 0);
+  for (VertexId v : vertices) ++first[g.degree(v) + 1];
+  for (std::size_t d = 1; d < first.size(); ++d) first[d] += first[d - 1];
+  std::vector<VertexId> sorted(vertices.size());
+  for (VertexId v : vertices) sorted[first[g.degree(v)]++] = v;
+  return sorted;
+}
+
+// Keeps, in `region` (the kept vertices of some components of g minus
+// `deleted`), disjoint stars (a centre with its neighbours still free),
+// lowest degree centres first, and deletes every free vertex next to a
+// star: each star is then a component of its own, of diameter at most 2.
+void keep_stars(const CompactGraph& g, std::vector<char>& deleted, const std::vector<VertexId>& region,
                 RepairMarks& marks) {
-  std::vector<VertexId> order;
-  StopPoll never;
-  region_of(g, deleted, sources, marks, never, order);
-  std::stable_sort(order.begin(), order.end(), [&](VertexId a, VertexId b) { return g.degree(a) < g.degree(b); });
   // in_region marks the free vertices.
+  for (VertexId v : region) marks.in_region[v] = 1;
   std::vector<VertexId> star;
-  for (VertexId c : order) {
+  for (VertexId c : by_degree(g, region)) {
     if (!marks.in_region[c]) continue;
     marks.in_region[c] = 0;
     star.assign(1, c);

@@ -13,12 +13,14 @@ constexpr std::size_t VISITS_PER_LOOK = 1 << 14;
 // deletes one of its locked vertices only when all four are locked.
 constexpr double LOCKED_PENALTY = 1e9;
 
-// How a run of repair rounds ended.
-enum class RepairEnd { repaired, too_many, stopped };
+// How a run of repair rounds ended: stopped while it searched the far
+// paths of a round, or before it had the region of one.
+enum class RepairEnd { repaired, too_many, stopped, stopped_before_region };
 
 // Sets `region` to the kept vertices of the components of g minus
 // `deleted` that meet `seeds`, each component in breadth-first order from
-// its first seed; false when stopped, with the region left partial.
+// its first seed, and marks them in_region; false when stopped, with the
+// region left partial.
 bool region_of(const CompactGraph& g, const std::vector<char>& deleted, const std::vector<VertexId>& seeds,
                RepairMarks& marks, StopPoll& poll, std::vector<VertexId>& region) {
   region.clear();
@@ -72,9 +74,9 @@ void delete_on_paths(const CompactGraph& g, std::vector<char>& deleted, std::vec
   }
 }
 
-// The rounds of repair. When stopped, `sources` is the region of the
-// components that may still hold a far pair: their kept vertices, each
-// component in breadth-first order.
+// The rounds of repair. When stopped, `sources` meets every component that
+// may still hold a far pair, and is their whole region (their kept
+// vertices) unless stopped before the region of the round was known.
 RepairEnd repair_rounds(const CompactGraph& g, std::vector<char>& deleted, std::vector<VertexId>& sources,
                         const std::vector<char>& locked, BallScratch& scratch, RepairMarks& marks,
                         std::mt19937_64& rng, std::size_t most, StopPoll& poll) {
@@ -82,15 +84,10 @@ RepairEnd repair_rounds(const CompactGraph& g, std::vector<char>& deleted, std::
   std::vector<VertexId> region;
   for (;;) {
     if (marks.added.size() > most) return RepairEnd::too_many;
-    bool stopped = stop_now(poll) || !region_of(g, deleted, sources, marks, poll, region);
+    bool searched = !stop_now(poll) && region_of(g, deleted, sources, marks, poll, region);
     clear_region(marks, region);
-    if (stopped) {
-      StopPoll never;
-      region_of(g, deleted, sources, marks, never, region);
-      clear_region(marks, region);
-    }
+    if (!searched) return RepairEnd::stopped_before_region;
     sources.swap(region);
-    if (stopped) return RepairEnd::stopped;
     std::vector<FarPath> paths;
     if (!collect_far_paths(g, deleted, sources, scratch, poll, paths)) return RepairEnd::stopped;
     if (paths.empty()) return RepairEnd::repaired;
@@ -247,7 +244,16 @@ std::vector<char> greedy_deletion_set(const CompactGraph& g, BallScratch& scratc
   RepairMarks marks(g.size());
   StopPoll poll = poll_every(stop, VISITS_PER_LOOK);
   std::vector<VertexId> sources = kept_vertices(deleted);
-  if (repair_rounds(g, deleted, sources, {}, scratch, marks, rng, ANY_NUMBER, poll) == RepairEnd::stopped) {
+  RepairEnd end = repair_rounds(g, deleted, sources, {}, scratch, marks, rng, ANY_NUMBER, poll);
+  if (end == RepairEnd::stopped || end == RepairEnd::stopped_before_region) {
+    // Before any deletion the sources are every vertex, a region already.
+    if (end == RepairEnd::stopped_before_region && !marks.added.empty()) {
+      StopPoll never;
+      std::vector<VertexId> region;
+      region_of(g, deleted, sources, marks, never, region);
+      clear_region(marks, region);
+      sources.swap(region);
+    }
     keep_stars(g, deleted, sources, marks);
     return deleted;
   }

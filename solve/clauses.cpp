@@ -7,6 +7,9 @@ namespace {
 // Far pairs taken from each vertex when a model is checked: more clauses
 // per model, fewer models to check.
 constexpr std::size_t FAR_PATHS_PER_SOURCE = 2;
+// Vertices visited between two looks at the stop test: well under a
+// millisecond of searching.
+constexpr std::size_t VISITS_PER_LOOK = 1 << 14;
 
 // Appends the negated variables of the common neighbours of a and d.
 void add_common_neighbours(const CompactGraph& g, VertexId a, VertexId d, std::vector<int>& clause) {
@@ -46,8 +49,10 @@ std::vector<int> far_path_clause(const CompactGraph& g, const FarPath& p) {
   return path_clause(g, p.v[0], p.v[1], p.v[2], p.v[3]);
 }
 
-bool add_all_clauses(const CompactGraph& g, std::size_t limit, ClauseStore& store) {
+bool add_all_clauses(const CompactGraph& g, std::size_t limit, ClauseStore& store, const StopTest& stop) {
   if (induced_path_estimate(g) > limit) return false;
+  StopPoll poll = poll_every(stop, VISITS_PER_LOOK);
+  if (stop_now(poll)) return false;
   std::vector<std::vector<int>> found;
   std::vector<char> near_b(g.size(), 0), near_c(g.size(), 0);
   // Each induced path a-b-c-d is found once, from its middle edge with b < c.
@@ -64,6 +69,7 @@ bool add_all_clauses(const CompactGraph& g, std::size_t limit, ClauseStore& stor
         }
       }
       for (VertexId u : g.neighbours(c)) near_c[u] = 0;
+      if (stop_after(poll, static_cast<std::size_t>(g.degree(b)) * g.degree(c))) return false;
     }
     for (VertexId u : g.neighbours(b)) near_b[u] = 0;
   }
@@ -81,15 +87,42 @@ std::size_t add_far_path_clauses(const CompactGraph& g, const std::vector<FarPat
   return found.size();
 }
 
-std::size_t add_model_clauses(const CompactGraph& g, const std::vector<char>& deleted, BallScratch& scratch,
-                              ClauseStore& store) {
-  std::vector<FarPath> far = find_far_paths(g, deleted, kept_vertices(deleted), scratch, FAR_PATHS_PER_SOURCE,
-                                            FAR_PATHS_PER_SOURCE * g.size() + 16);
-  return add_far_path_clauses(g, far, store);
+std::optional<std::size_t> add_far_pair_clauses(const CompactGraph& g, const std::vector<char>& deleted,
+                                                BallScratch& scratch, std::size_t per_source, std::size_t limit,
+                                                ClauseStore& store, const StopTest& stop) {
+  StopPoll poll = poll_every(stop, VISITS_PER_LOOK);
+  stop_now(poll);
+  std::vector<FarPath> far;
+  std::vector<std::vector<int>> found;
+  for (VertexId s = 0; s < g.size() && found.size() < limit && !poll.stopped; ++s) {
+    if (deleted[s]) continue;
+    far.clear();
+    far_paths_from(g, deleted, s, scratch, std::min(per_source, limit - found.size()), true, far);
+    std::size_t work = scratch.queue.size();
+    for (const FarPath& p : far) {
+      found.push_back(far_path_clause(g, p));
+      work += found.back().size();
+    }
+    stop_after(poll, work);
+  }
+  std::size_t added = found.size();
+  std::lock_guard guard(store.lock);
+  for (std::vector<int>& clause : found) store.clauses.push_back(std::move(clause));
+  if (poll.stopped) return std::nullopt;
+  return added;
 }
 
-void take_new_clauses(ClauseStore& store, std::size_t& taken, std::vector<std::vector<int>>& out) {
+std::optional<std::size_t> add_model_clauses(const CompactGraph& g, const std::vector<char>& deleted,
+                                             BallScratch& scratch, ClauseStore& store, const StopTest& stop) {
+  return add_far_pair_clauses(g, deleted, scratch, FAR_PATHS_PER_SOURCE, FAR_PATHS_PER_SOURCE * g.size() + 16,
+                              store, stop);
+}
+
+void take_new_clauses(ClauseStore& store, std::size_t& taken, std::vector<std::vector<int>>& out,
+                      std::size_t most) {
   std::lock_guard guard(store.lock);
-  out.insert(out.end(), store.clauses.begin() + static_cast<std::ptrdiff_t>(taken), store.clauses.end());
-  taken = store.clauses.size();
+  std::size_t end = taken + std::min(most, store.clauses.size() - taken);
+  out.insert(out.end(), store.clauses.begin() + static_cast<std::ptrdiff_t>(taken),
+             store.clauses.begin() + static_cast<std::ptrdiff_t>(end));
+  taken = end;
 }

@@ -14,10 +14,12 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "compact_graph.hpp"
 #include "far_paths.hpp"
+#include "stop_poll.hpp"
 
 // The SAT variable of vertex v.
 inline int vertex_var(VertexId v) { return static_cast<int>(v) + 1; }
@@ -35,17 +37,28 @@ struct ClauseStore {
 std::vector<int> far_path_clause(const CompactGraph& g, const FarPath& p);
 
 // Appends the clauses of every induced path of g when there are at most
-// `limit` of them, and returns whether it did.
-bool add_all_clauses(const CompactGraph& g, std::size_t limit, ClauseStore& store);
+// `limit` of them, and returns whether it did; adds none once `stop` said so.
+bool add_all_clauses(const CompactGraph& g, std::size_t limit, ClauseStore& store, const StopTest& stop = {});
 
 // Appends the clauses of `paths`; returns how many were added.
 std::size_t add_far_path_clauses(const CompactGraph& g, const std::vector<FarPath>& paths, ClauseStore& store);
 
-// Checks a model: appends the clauses of the far pairs that the deletion
-// set leaves (a few per vertex) and returns how many; 0 when the set
-// leaves only 2-clubs.
-std::size_t add_model_clauses(const CompactGraph& g, const std::vector<char>& deleted, BallScratch& scratch,
-                              ClauseStore& store);
+// Appends the clauses of the far pairs that g minus `deleted` leaves, at
+// most `per_source` from each kept vertex and `limit` in all, each pair
+// once, and returns how many; nothing once `stop` said so, the clauses
+// found until then added all the same.
+std::optional<std::size_t> add_far_pair_clauses(const CompactGraph& g, const std::vector<char>& deleted,
+                                                BallScratch& scratch, std::size_t per_source, std::size_t limit,
+                                                ClauseStore& store, const StopTest& stop = {});
 
-// Copies the clauses from `taken` on into `out`, and moves `taken` to the end.
-void take_new_clauses(ClauseStore& store, std::size_t& taken, std::vector<std::vector<int>>& out);
+// Checks a model: appends the clauses of the far pairs that the deletion
+// set leaves (a few per vertex) and returns how many, 0 when the set
+// leaves only 2-clubs; nothing when `stop` cut the check short, and the
+// set is then unchecked.
+std::optional<std::size_t> add_model_clauses(const CompactGraph& g, const std::vector<char>& deleted,
+                                             BallScratch& scratch, ClauseStore& store, const StopTest& stop = {});
+
+// Copies the clauses from `taken` on into `out`, at most `most` of them,
+// and moves `taken` past them.
+void take_new_clauses(ClauseStore& store, std::size_t& taken, std::vector<std::vector<int>>& out,
+                      std::size_t most = static_cast<std::size_t>(-1));

@@ -6,6 +6,11 @@
 
 namespace {
 
+// The far pairs that seed the clauses when not all of them fit: this many
+// from each vertex, and this many per vertex in all.
+constexpr std::size_t SEED_PAIRS_PER_SOURCE = 2;
+constexpr std::size_t SEED_PAIRS_PER_VERTEX = 4;
+
 // Closes the run when its bounds meet; best_lock is held.
 void close_if_met(ComponentRun& run, ClosedBy by) {
   if (!run.closed && run.lower.load() >= run.upper.load()) {
@@ -21,15 +26,15 @@ void make_clauses(ComponentRun& run) {
   // must pass through, which it cannot do through pthread_once here.
   std::lock_guard guard(run.clauses_lock);
   if (run.clauses_made) return;
-  const CompactGraph& g = run.component->graph;
-  if (!add_all_clauses(g, run.clause_limit, run.clauses)) {
-    // Seed with one far pair from each vertex of the whole component.
-    BallScratch scratch(g.size());
-    std::vector<char> none(g.size(), 0);
-    add_far_path_clauses(g, find_far_paths(g, none, kept_vertices(none), scratch, 2, 4 * g.size() + 16),
-                         run.clauses);
-  }
   run.clauses_made = true;
+  const CompactGraph& g = run.component->graph;
+  // Stopped half way, the store holds fewer clauses, each still sound.
+  const StopTest stop = [&run] { return should_stop(run); };
+  if (add_all_clauses(g, run.clause_limit, run.clauses, stop)) return;
+  // Seed with far pairs from each vertex of the whole component.
+  BallScratch scratch(g.size());
+  add_far_pair_clauses(g, std::vector<char>(g.size(), 0), scratch, SEED_PAIRS_PER_SOURCE,
+                       SEED_PAIRS_PER_VERTEX * g.size() + 16, run.clauses, stop);
 }
 
 void offer_solution(ComponentRun& run, const std::vector<char>& deleted, std::int64_t weight, ClosedBy by) {
@@ -43,12 +48,15 @@ void offer_solution(ComponentRun& run, const std::vector<char>& deleted, std::in
 void offer_model(ComponentRun& run, std::vector<char> deleted, bool valid, BallScratch& scratch,
                  std::mt19937_64& rng, ClosedBy by) {
   const CompactGraph& g = run.component->graph;
+  const StopTest stop = [&run] { return should_stop(run); };
   if (!valid) {
     // Repair only adds weight: nothing to gain from a model already too heavy.
     if (total_weight(g, deleted) >= run.upper.load()) return;
-    repair(g, deleted, kept_vertices(deleted), {}, scratch, rng);
+    // A repair cut short leaves far pairs: nothing to offer.
+    if (!repair(g, deleted, kept_vertices(deleted), {}, scratch, rng, ANY_NUMBER, stop)) return;
   }
-  prune(g, deleted, prune_order(g, deleted, rng), scratch);
+  // A prune cut short leaves the set valid, only heavier.
+  prune(g, deleted, prune_order(g, deleted, rng), scratch, stop);
   offer_solution(run, deleted, total_weight(g, deleted), by);
 }
 

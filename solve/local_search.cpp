@@ -1,13 +1,15 @@
 #include "local_search.hpp"
 
-#include "repair.hpp"
+#include <algorithm>
 
 LocalSearch start_local_search(const CompactGraph& g, std::vector<char> start, std::uint64_t seed) {
   LocalSearch ls;
   ls.scratch.resize(g.size());
   ls.rng.seed(seed);
+  ls.locked.assign(g.size(), 0);
+  ls.marks = RepairMarks(g.size());
   ls.current_weight = total_weight(g, start);
-  ls.current = start;
+  ls.current = ls.trial = start;
   ls.best = std::move(start);
   ls.best_weight = ls.current_weight;
   return ls;
@@ -16,7 +18,7 @@ LocalSearch start_local_search(const CompactGraph& g, std::vector<char> start, s
 void offer_to_local_search(const CompactGraph& g, LocalSearch& ls, const std::vector<char>& start) {
   std::int64_t w = total_weight(g, start);
   if (w >= ls.best_weight) return;
-  ls.best = ls.current = start;
+  ls.best = ls.current = ls.trial = start;
   ls.best_weight = ls.current_weight = w;
 }
 
@@ -73,15 +75,34 @@ std::vector<VertexId> deleted_around(const CompactGraph& g, const std::vector<ch
   return around;
 }
 
+// What a move changed in the trial set, against the walk's current set:
+// every vertex it may have flipped, once each.
+std::int64_t weight_change(const CompactGraph& g, const LocalSearch& ls, std::vector<VertexId>& touched) {
+  std::sort(touched.begin(), touched.end());
+  touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+  std::int64_t change = 0;
+  for (VertexId v : touched) change += (ls.trial[v] - ls.current[v]) * g.weight[v];
+  return change;
+}
+
+// Makes the trial set the walk's current one, or drops it.
+void settle_move(LocalSearch& ls, const std::vector<VertexId>& touched, bool keep) {
+  for (VertexId v : touched) {
+    if (keep)
+      ls.current[v] = ls.trial[v];
+    else
+      ls.trial[v] = ls.current[v];
+  }
+}
+
 }  // namespace
 
-bool local_search_moves(const CompactGraph& g, LocalSearch& ls, std::size_t moves) {
+bool local_search_moves(const CompactGraph& g, LocalSearch& ls, std::size_t moves, const StopTest& stop) {
   bool improved = false;
-  std::vector<char> locked(g.size(), 0);
-  for (std::size_t i = 0; i < moves; ++i) {
+  std::vector<char>& trial = ls.trial;
+  for (std::size_t i = 0; i < moves && !(stop && stop()); ++i) {
     VertexId u;
     if (!random_deleted(ls, ls.rng, u)) return improved;
-    std::vector<char> trial = ls.current;
     std::vector<VertexId> back{u};
     VertexId w;
     std::size_t extra = ls.rng() % 2 + std::min<std::size_t>(ls.stale / STALE_MOVES, MOST_GROWN_EXTRA);
@@ -90,22 +111,34 @@ bool local_search_moves(const CompactGraph& g, LocalSearch& ls, std::size_t move
         trial[w] = 0;
         back.push_back(w);
       }
-    for (VertexId v : back) trial[v] = 0, locked[v] = 1;
-    bool repaired = repair(g, trial, back, locked, ls.scratch, ls.rng, back.size() + MOST_EXTRA_DELETIONS);
-    for (VertexId v : back) locked[v] = 0;
-    if (!repaired) continue;
+    for (VertexId v : back) trial[v] = 0, ls.locked[v] = 1;
+    bool repaired =
+        repair(g, trial, back, ls.locked, ls.scratch, ls.marks, ls.rng, back.size() + MOST_EXTRA_DELETIONS, stop);
+    for (VertexId v : back) ls.locked[v] = 0;
+    std::vector<VertexId> touched = back;
+    touched.insert(touched.end(), ls.marks.added.begin(), ls.marks.added.end());
+    if (!repaired) {
+      settle_move(ls, touched, false);
+      continue;
+    }
     std::vector<VertexId> region;
     for (VertexId v : back)
       if (!trial[v]) region.push_back(v);
     std::vector<VertexId> candidates = deleted_around(g, trial, region.empty() ? back : region);
-    for (VertexId v = 0; v < g.size(); ++v)
-      if (trial[v] && !ls.current[v]) candidates.push_back(v);
+    // The repair's own deletions, in vertex order.
+    std::vector<VertexId> fresh;
+    for (VertexId v : ls.marks.added)
+      if (!ls.current[v]) fresh.push_back(v);
+    std::sort(fresh.begin(), fresh.end());
+    candidates.insert(candidates.end(), fresh.begin(), fresh.end());
     std::shuffle(candidates.begin(), candidates.end(), ls.rng);
-    prune(g, trial, candidates, ls.scratch);
-    std::int64_t weight = total_weight(g, trial);
+    prune(g, trial, candidates, ls.scratch, ls.marks);
+    touched.insert(touched.end(), candidates.begin(), candidates.end());
+    std::int64_t weight = ls.current_weight + weight_change(g, ls, touched);
     ++ls.stale;
-    if (weight > ls.current_weight) continue;
-    ls.current = std::move(trial);
+    bool keep = weight <= ls.current_weight;
+    settle_move(ls, touched, keep);
+    if (!keep) continue;
     ls.current_weight = weight;
     if (weight < ls.best_weight) {
       ls.stale = 0;

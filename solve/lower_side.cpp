@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 #include "repair.hpp"
 #include "sat_solver.hpp"
@@ -14,6 +15,8 @@ constexpr int TRIM_CONFLICTS = 1000;
 // try that is not refuted at once would otherwise go on to a whole model.
 constexpr int MINIMIZE_CONFLICTS = 100;
 constexpr int MINIMIZE_DECISIONS = 1000;
+// Soft literals made between looks at the clock.
+constexpr VertexId SOFTS_PER_LOOK = 4096;
 // Sources of the seed packing between looks at the clock.
 constexpr std::size_t STOP_LOOK_EVERY = 256;
 // Cores larger than this are not minimized literal by literal.
@@ -24,26 +27,57 @@ constexpr std::size_t MINIMIZE_LARGEST = 64;
 constexpr std::size_t PACKING_TRIES = 64;
 constexpr std::size_t PACKING_VISITS = 4'000'000;
 
+// What the paths add to the lower bound: the least weight of each.
+std::int64_t packed_weight(const CompactGraph& g, const std::vector<FarPath>& paths) {
+  std::int64_t sum = 0;
+  for (const FarPath& p : paths)
+    sum += std::min({g.weight[p.v[0]], g.weight[p.v[1]], g.weight[p.v[2]], g.weight[p.v[3]]});
+  return sum;
+}
+
 void add_soft(LowerSide& side, SoftLiteral soft) {
   side.soft_of[soft.literal] = side.softs.size();
   side.softs.push_back(soft);
 }
 
-void start(ComponentRun& run, LowerSide& side) {
+// One soft literal per vertex; false when stopped before the last.
+bool add_vertex_softs(const CompactGraph& g, LowerSide& side, const StopTest& stop) {
+  for (VertexId v = 0; v < g.size(); ++v) {
+    if (v % SOFTS_PER_LOOK == 0 && stop()) return false;
+    add_soft(side, {-vertex_var(v), g.weight[v], -1, 0});
+  }
+  return true;
+}
+
+// Relaxes the seeds in order, each a core of its own; returns how many
+// before `stop` said so.
+std::size_t relax_seeds(LowerSide& side, const std::vector<FarPath>& seeds, const StopTest& stop) {
+  std::size_t relaxed = 0;
+  for (; relaxed < seeds.size() && !stop(); ++relaxed) {
+    const FarPath& p = seeds[relaxed];
+    relax_core(side, {-vertex_var(p.v[0]), -vertex_var(p.v[1]), -vertex_var(p.v[2]), -vertex_var(p.v[3])});
+  }
+  return relaxed;
+}
+
+// Stopped before every seed is relaxed, the bound still counts the rest:
+// they are disjoint far paths all the same.
+void start(ComponentRun& run, LowerSide& side, const StopTest& stop) {
   const CompactGraph& g = run.component->graph;
   make_clauses(run);
+  std::vector<FarPath> seeds;
+  if (run.parts.seed) seeds = disjoint_far_paths(g, stop);
   side.solver = make_solver(run, side.slice_end, side.give_up, side.vars);
   side.scratch.resize(g.size());
-  for (VertexId v = 0; v < g.size(); ++v) add_soft(side, {-vertex_var(v), g.weight[v], -1, 0});
-  std::vector<FarPath> seeds;
-  if (run.parts.seed) seeds = disjoint_far_paths(g, [&run] { return should_stop(run); });
-  // Each seed is a core only through its clause; a complete store has it.
-  if (!run.clauses.complete) add_far_path_clauses(g, seeds, run.clauses);
-  add_new_clauses(run.clauses, side.clauses_taken, *side.solver);
-  for (const FarPath& p : seeds)
-    relax_core(side, {-vertex_var(p.v[0]), -vertex_var(p.v[1]), -vertex_var(p.v[2]), -vertex_var(p.v[3])});
+  std::size_t relaxed = 0;
+  if (add_vertex_softs(g, side, stop)) {
+    // Each seed is a core only through its clause; a complete store has it.
+    if (!run.clauses.complete) add_far_path_clauses(g, seeds, run.clauses);
+    if (add_new_clauses(run.clauses, side.clauses_taken, *side.solver, stop)) relaxed = relax_seeds(side, seeds, stop);
+  }
+  const std::vector<FarPath> unrelaxed(seeds.begin() + static_cast<std::ptrdiff_t>(relaxed), seeds.end());
   side.started = true;
-  raise_lower(run, side.lower, ClosedBy::lower_side);
+  raise_lower(run, side.lower + packed_weight(g, unrelaxed), ClosedBy::lower_side);
 }
 
 std::vector<int> assumptions(const LowerSide& side) {
@@ -162,7 +196,7 @@ namespace {
 // Vertex-disjoint far paths, greedy along `order`; adds the vertices its
 // searches visit to `visits`.
 std::vector<FarPath> pack_far_paths(const CompactGraph& g, const std::vector<VertexId>& order,
-                                    const std::function<bool()>& stop, BallScratch& scratch,
+                                    const StopTest& stop, BallScratch& scratch,
                                     std::size_t& visits) {
   std::vector<char> used(g.size(), 0);
   std::vector<char> none(g.size(), 0);
@@ -195,17 +229,9 @@ std::vector<FarPath> pack_far_paths(const CompactGraph& g, const std::vector<Ver
   return packed;
 }
 
-// What the paths add to the lower bound: the least weight of each.
-std::int64_t packed_weight(const CompactGraph& g, const std::vector<FarPath>& paths) {
-  std::int64_t sum = 0;
-  for (const FarPath& p : paths)
-    sum += std::min({g.weight[p.v[0]], g.weight[p.v[1]], g.weight[p.v[2]], g.weight[p.v[3]]});
-  return sum;
-}
-
 }  // namespace
 
-std::vector<FarPath> disjoint_far_paths(const CompactGraph& g, const std::function<bool()>& stop) {
+std::vector<FarPath> disjoint_far_paths(const CompactGraph& g, const StopTest& stop) {
   std::vector<VertexId> order(g.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](VertexId a, VertexId b) { return g.degree(a) < g.degree(b); });
@@ -235,11 +261,12 @@ std::vector<FarPath> disjoint_far_paths(const CompactGraph& g, const std::functi
 }
 
 void lower_step(ComponentRun& run, LowerSide& side, SteadyClock::time_point slice_end) {
+  const StopTest stop = [&run] { return should_stop(run); };
   side.slice_end = slice_end;
-  if (!side.started) start(run, side);
+  if (!side.started) start(run, side, stop);
   const CompactGraph& g = run.component->graph;
   while (!should_stop(run)) {
-    add_new_clauses(run.clauses, side.clauses_taken, *side.solver);
+    if (!add_new_clauses(run.clauses, side.clauses_taken, *side.solver, stop)) return;
     std::vector<int> lits = assumptions(side);
     set_phases(run, side);
     harden(run, side);
@@ -266,7 +293,9 @@ void lower_step(ComponentRun& run, LowerSide& side, SteadyClock::time_point slic
       continue;
     }
     std::vector<char> deleted = model_deletion_set(g, *side.solver);
-    bool valid = add_model_clauses(g, deleted, side.scratch, run.clauses) == 0;
+    std::optional<std::size_t> found = add_model_clauses(g, deleted, side.scratch, run.clauses, stop);
+    if (!found) return;
+    bool valid = *found == 0;
     if (!valid || !side.held.empty()) {
       // Not optimal, but perhaps the lightest set yet.
       offer_model(run, deleted, valid, side.scratch, side.rng, ClosedBy::lower_side);

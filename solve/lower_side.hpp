@@ -29,6 +29,7 @@
 #include "clock.hpp"
 #include "component_run.hpp"
 #include "far_paths.hpp"
+#include "stop_poll.hpp"
 #include "totalizer.hpp"
 
 // A soft literal: an assumption whose falsity costs `weight`.
@@ -70,4 +71,4 @@ void lower_step(ComponentRun& run, LowerSide& side, SteadyClock::time_point slic
 // heaviest of greedy packings from the vertices of least degree, the first
 // in plain degree order, the others with ties broken at random; the best
 // found so far once `stop` says so.
-std::vector<FarPath> disjoint_far_paths(const CompactGraph& g, const std::function<bool()>& stop = {});
+std::vector<FarPath> disjoint_far_paths(const CompactGraph& g, const StopTest& stop = {});

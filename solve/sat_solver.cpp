@@ -2,6 +2,16 @@
 
 #include <vector>
 
+namespace {
+
+// Clause literals added between two looks at the stop test.
+constexpr std::size_t LITERALS_PER_LOOK = 1 << 16;
+// Clauses copied from the store at a time: a feed that stops copies
+// little that it does not add.
+constexpr std::size_t CLAUSES_PER_TAKE = 1 << 14;
+
+}  // namespace
+
 std::unique_ptr<CaDiCaL::Solver> make_solver(const ComponentRun& run, const SteadyClock::time_point& slice_end,
                                              std::unique_ptr<GiveUp>& give_up, VariablePool& vars) {
   auto solver = std::make_unique<CaDiCaL::Solver>();
@@ -23,11 +33,20 @@ std::vector<char> model_deletion_set(const CompactGraph& g, CaDiCaL::Solver& sol
   return deleted;
 }
 
-void add_new_clauses(ClauseStore& store, std::size_t& taken, CaDiCaL::Solver& solver) {
+bool add_new_clauses(ClauseStore& store, std::size_t& taken, CaDiCaL::Solver& solver, const StopTest& stop) {
+  StopPoll poll = poll_every(stop, LITERALS_PER_LOOK);
   std::vector<std::vector<int>> fresh;
-  take_new_clauses(store, taken, fresh);
-  for (const std::vector<int>& clause : fresh) {
-    for (int l : clause) solver.add(l);
-    solver.add(0);
+  for (;;) {
+    fresh.clear();
+    take_new_clauses(store, taken, fresh, CLAUSES_PER_TAKE);
+    if (fresh.empty()) return true;
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+      for (int l : fresh[i]) solver.add(l);
+      solver.add(0);
+      if (stop_after(poll, fresh[i].size())) {
+        taken -= fresh.size() - i - 1;
+        return false;
+      }
+    }
   }
 }

@@ -11,6 +11,7 @@
 #include "clauses.hpp"
 #include "clock.hpp"
 #include "component_run.hpp"
+#include "stop_poll.hpp"
 #include "totalizer.hpp"
 
 // A solver for the component of `run` that prints nothing and gives up when
@@ -22,5 +23,7 @@ std::unique_ptr<CaDiCaL::Solver> make_solver(const ComponentRun& run, const Stea
 // The deletion set of the solver's last model.
 std::vector<char> model_deletion_set(const CompactGraph& g, CaDiCaL::Solver& solver);
 
-// Adds the clauses of `store` from `taken` on, and moves `taken` to the end.
-void add_new_clauses(ClauseStore& store, std::size_t& taken, CaDiCaL::Solver& solver);
+// Adds the clauses of `store` from `taken` on, and moves `taken` past
+// them; once `stop` says so it ends early, `taken` past those it added,
+// and returns false.
+bool add_new_clauses(ClauseStore& store, std::size_t& taken, CaDiCaL::Solver& solver, const StopTest& stop = {});

@@ -5,24 +5,28 @@
 
 namespace {
 
+// Clauses added between two looks at the stop test.
+constexpr std::size_t CLAUSES_PER_LOOK = 1 << 16;
+
 void add_clause(CaDiCaL::Solver& solver, std::initializer_list<int> lits) {
   for (int l : lits) solver.add(l);
   solver.add(0);
 }
 
-// Builds outputs of node i from its current count up to `bound`.
-void grow(CaDiCaL::Solver& solver, VariablePool& vars, std::vector<TotalizerNode>& nodes, int i,
-          std::int64_t bound) {
+// Builds outputs of node i from its current count up to `bound`; false
+// when stopped, with the clauses of the node and above left out.
+bool grow(CaDiCaL::Solver& solver, VariablePool& vars, std::vector<TotalizerNode>& nodes, int i,
+          std::int64_t bound, StopPoll& poll) {
   TotalizerNode& node = nodes[i];
   std::int64_t target = std::min(bound, node.size);
   std::int64_t have = static_cast<std::int64_t>(node.outputs.size());
-  if (target <= have) return;
+  if (target <= have) return true;
   if (node.left < 0) {
     node.outputs.resize(target, node.literal);
-    return;
+    return true;
   }
-  grow(solver, vars, nodes, node.left, bound);
-  grow(solver, vars, nodes, node.right, bound);
+  if (!grow(solver, vars, nodes, node.left, bound, poll) || !grow(solver, vars, nodes, node.right, bound, poll))
+    return false;
   TotalizerNode& n = nodes[i];
   for (std::int64_t j = have; j < target; ++j) n.outputs.push_back(vars.fresh());
   const std::vector<int>& l = nodes[n.left].outputs;
@@ -39,8 +43,10 @@ void grow(CaDiCaL::Solver& solver, VariablePool& vars, std::vector<TotalizerNode
         add_clause(solver, {-l[a - 1], out});
       else
         add_clause(solver, {-l[a - 1], -r[b - 1], out});
+      if (stop_after(poll, 1)) return false;
     }
   }
+  return true;
 }
 
 int build_tree(std::vector<TotalizerNode>& nodes, const std::vector<std::pair<int, std::int64_t>>& inputs,
@@ -61,20 +67,30 @@ int build_tree(std::vector<TotalizerNode>& nodes, const std::vector<std::pair<in
 
 }  // namespace
 
+namespace {
+
+void extend_until(CaDiCaL::Solver& solver, VariablePool& vars, Totalizer& t, std::int64_t bound, StopPoll& poll) {
+  bound = std::min(bound, totalizer_size(t));
+  if (bound <= t.bound) return;
+  if (grow(solver, vars, t.nodes, static_cast<int>(t.nodes.size()) - 1, bound, poll)) t.bound = bound;
+}
+
+}  // namespace
+
 Totalizer build_totalizer(CaDiCaL::Solver& solver, VariablePool& vars,
-                          const std::vector<std::pair<int, std::int64_t>>& inputs, std::int64_t bound) {
+                          const std::vector<std::pair<int, std::int64_t>>& inputs, std::int64_t bound,
+                          const StopTest& stop) {
   Totalizer t;
   t.nodes.reserve(2 * inputs.size());
   build_tree(t.nodes, inputs, 0, inputs.size());
-  extend_totalizer(solver, vars, t, bound);
+  StopPoll poll = poll_every(stop, CLAUSES_PER_LOOK);
+  extend_until(solver, vars, t, bound, poll);
   return t;
 }
 
 void extend_totalizer(CaDiCaL::Solver& solver, VariablePool& vars, Totalizer& t, std::int64_t bound) {
-  bound = std::min(bound, totalizer_size(t));
-  if (bound <= t.bound) return;
-  grow(solver, vars, t.nodes, static_cast<int>(t.nodes.size()) - 1, bound);
-  t.bound = bound;
+  StopPoll never;
+  extend_until(solver, vars, t, bound, never);
 }
 
 std::int64_t totalizer_size(const Totalizer& t) { return t.nodes.back().size; }

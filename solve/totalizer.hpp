@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "stop_poll.hpp"
+
 namespace CaDiCaL {
 class Solver;
 }
@@ -33,9 +35,13 @@ struct VariablePool {
   int fresh() { return next++; }
 };
 
-// A totalizer over `inputs` (literal, weight >= 1) with outputs up to `bound`.
+// A totalizer over `inputs` (literal, weight >= 1) with outputs up to
+// `bound`. Once `stop` says so the build ends early: the totalizer's
+// bound is then below min(bound, total weight), and the solver holds part
+// of its clauses only and is fit for nothing more.
 Totalizer build_totalizer(CaDiCaL::Solver& solver, VariablePool& vars,
-                          const std::vector<std::pair<int, std::int64_t>>& inputs, std::int64_t bound);
+                          const std::vector<std::pair<int, std::int64_t>>& inputs, std::int64_t bound,
+                          const StopTest& stop = {});
 
 // Raises the bound to `bound` (capped at the total weight).
 void extend_totalizer(CaDiCaL::Solver& solver, VariablePool& vars, Totalizer& t, std::int64_t bound);

@@ -1,5 +1,8 @@
 #include "upper_side.hpp"
 
+#include <algorithm>
+#include <optional>
+
 #include "repair.hpp"
 #include "sat_solver.hpp"
 
@@ -10,19 +13,20 @@ constexpr std::size_t MOVES_PER_LOOK = 16;
 // The step from which the linear search runs.
 constexpr std::size_t LINEAR_SEARCH_FROM_STEP = 4;
 
-void start(ComponentRun& run, UpperSide& side) {
+// Stopped, the greedy set is still valid: it is offered all the same.
+void start(ComponentRun& run, UpperSide& side, const StopTest& stop) {
   const CompactGraph& g = run.component->graph;
   BallScratch scratch(g.size());
   std::mt19937_64 rng(g.size());
-  std::vector<char> greedy = greedy_deletion_set(g, scratch, rng);
+  std::vector<char> greedy = greedy_deletion_set(g, scratch, rng, stop);
   offer_solution(run, greedy, total_weight(g, greedy), ClosedBy::upper_side);
   side.walk = start_local_search(g, std::move(greedy), 0x2c1ab);
   side.started = true;
 }
 
 // Builds the solver and its totalizer up to the current best weight, or
-// notes that they do not fit.
-void build_solver(ComponentRun& run, UpperSide& side) {
+// notes that they do not fit; a solver whose build was stopped is dropped.
+void build_solver(ComponentRun& run, UpperSide& side, const StopTest& stop) {
   const CompactGraph& g = run.component->graph;
   std::vector<std::pair<int, std::int64_t>> inputs;
   for (VertexId v = 0; v < g.size(); ++v) inputs.emplace_back(vertex_var(v), g.weight[v]);
@@ -32,8 +36,13 @@ void build_solver(ComponentRun& run, UpperSide& side) {
     return;
   }
   make_clauses(run);
+  if (stop()) return;
   side.solver = make_solver(run, side.slice_end, side.give_up, side.vars);
-  side.total = build_totalizer(*side.solver, side.vars, inputs, bound);
+  side.total = build_totalizer(*side.solver, side.vars, inputs, bound, stop);
+  if (side.total.bound < std::min(bound, totalizer_size(side.total))) {
+    side.solver.reset();
+    side.no_solver = true;
+  }
 }
 
 // Takes the best set of the run into the walk when the walk has a heavier one.
@@ -42,10 +51,11 @@ void share_best(ComponentRun& run, UpperSide& side) {
     offer_to_local_search(run.component->graph, side.walk, best_solution(run));
 }
 
-// One solver call under "at most best - 1".
-void linear_search_call(ComponentRun& run, UpperSide& side) {
+// One solver call under "at most best - 1"; a model whose check was
+// stopped is dropped.
+void linear_search_call(ComponentRun& run, UpperSide& side, const StopTest& stop) {
   const CompactGraph& g = run.component->graph;
-  add_new_clauses(run.clauses, side.clauses_taken, *side.solver);
+  if (!add_new_clauses(run.clauses, side.clauses_taken, *side.solver, stop)) return;
   std::int64_t best = run.upper.load();
   std::vector<char> phases = best_solution(run);
   for (VertexId v = 0; v < g.size(); ++v) side.solver->phase(phases[v] ? vertex_var(v) : -vertex_var(v));
@@ -57,25 +67,27 @@ void linear_search_call(ComponentRun& run, UpperSide& side) {
   }
   if (result != 10) return;
   std::vector<char> deleted = model_deletion_set(g, *side.solver);
-  bool valid = add_model_clauses(g, deleted, side.walk.scratch, run.clauses) == 0;
-  offer_model(run, std::move(deleted), valid, side.walk.scratch, side.walk.rng, ClosedBy::upper_side);
+  std::optional<std::size_t> found = add_model_clauses(g, deleted, side.walk.scratch, run.clauses, stop);
+  if (!found) return;
+  offer_model(run, std::move(deleted), *found == 0, side.walk.scratch, side.walk.rng, ClosedBy::upper_side);
 }
 
 }  // namespace
 
 void upper_step(ComponentRun& run, UpperSide& side, SteadyClock::time_point slice_end) {
   const CompactGraph& g = run.component->graph;
+  const StopTest stop = [&run] { return should_stop(run); };
   side.slice_end = slice_end;
-  if (!side.started) start(run, side);
+  if (!side.started) start(run, side, stop);
   share_best(run, side);
   if (!run.parts.linear_search) side.no_solver = true;
   ++side.steps;
-  if (!side.solver && !side.no_solver && side.steps >= LINEAR_SEARCH_FROM_STEP) build_solver(run, side);
+  if (!side.solver && !side.no_solver && side.steps >= LINEAR_SEARCH_FROM_STEP) build_solver(run, side, stop);
   // Without the solver the walk has the whole slice, with it the first half.
   SteadyClock::time_point now = SteadyClock::now();
   SteadyClock::time_point walk_end = side.solver ? now + (slice_end - now) / 2 : slice_end;
   while (run.parts.local_search && !should_stop(run) && SteadyClock::now() < walk_end)
-    if (local_search_moves(g, side.walk, MOVES_PER_LOOK))
+    if (local_search_moves(g, side.walk, MOVES_PER_LOOK, stop))
       offer_solution(run, side.walk.best, side.walk.best_weight, ClosedBy::upper_side);
-  if (side.solver && !should_stop(run)) linear_search_call(run, side);
+  if (side.solver && !should_stop(run)) linear_search_call(run, side, stop);
 }

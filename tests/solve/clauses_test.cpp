@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -132,6 +133,47 @@ TEST(FarPathClause, CutsOffTheSetThatLeftItAndNoValidSet) {
         for (const std::vector<char>& ok : valid)
           EXPECT_TRUE(satisfies(ok, clause)) << "graph " << i << " cuts off the valid set " << letters_of(ok);
       }
+    }
+  }
+}
+
+// Stopped, add_all_clauses adds nothing and claims nothing; a model check
+// reports that it did not finish, and the clauses it added on the way are
+// the first ones the whole check adds.
+TEST(AddAllClauses, StoppedBuildAddsNoneAndClaimsNothing) {
+  const CompactGraph g = random_sparse(3, 300, 1500);
+  ClauseStore whole;
+  ASSERT_TRUE(add_all_clauses(g, 10'000'000, whole));
+  for (int k : {0, 1, 3}) {
+    int looks = 0;
+    ClauseStore store;
+    EXPECT_FALSE(add_all_clauses(g, 10'000'000, store, stop_after_looks(k, looks))) << "after " << k << " looks";
+    EXPECT_TRUE(store.clauses.empty());
+    EXPECT_FALSE(store.complete);
+  }
+  int looks = 0;
+  ClauseStore store;
+  EXPECT_TRUE(add_all_clauses(g, 10'000'000, store, stop_after_looks(1'000'000, looks)));
+  EXPECT_EQ(store.clauses, whole.clauses);
+}
+
+TEST(AddModelClauses, StoppedCheckSaysSoAndAddsAPrefix) {
+  const CompactGraph g = random_sparse(4, 20000, 30000);
+  const std::vector<char> none(g.size(), 0);
+  BallScratch scratch(g.size());
+  ClauseStore whole;
+  std::optional<std::size_t> all = add_model_clauses(g, none, scratch, whole);
+  ASSERT_TRUE(all.has_value());
+  ASSERT_GT(*all, 0u);
+  for (int k : {0, 1, 4, 1'000'000}) {
+    int looks = 0;
+    ClauseStore store;
+    std::optional<std::size_t> found = add_model_clauses(g, none, scratch, store, stop_after_looks(k, looks));
+    EXPECT_EQ(found.has_value(), looks <= k) << "after " << k << " looks";
+    ASSERT_LE(store.clauses.size(), whole.clauses.size());
+    EXPECT_TRUE(std::equal(store.clauses.begin(), store.clauses.end(), whole.clauses.begin()));
+    if (found) {
+      EXPECT_EQ(*found, *all);
     }
   }
 }

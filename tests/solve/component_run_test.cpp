@@ -1,8 +1,16 @@
 // The bounds of one component as the engines move them: lower <= upper at
 // every moment, whatever order the sides report in, and the component
-// closes exactly when they meet.
+// closes exactly when they meet. What an engine hands to the run once the
+// run must stop: a model whose repair was cut short is not offered, a
+// valid one still is, and the up-front clauses are sound and not claimed
+// complete. The run is stopped by a deadline already past, which no timing
+// can change.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
+#include "clauses.hpp"
 #include "component_run.hpp"
 #include "engine_fixtures.hpp"
 
@@ -10,20 +18,24 @@ namespace {
 
 using namespace engine_fixtures;
 
-// The path a - b - c - d: one deletion needed, {b} among the optimal sets.
-struct PathRun {
+// A component of its own for one graph, with a run on it.
+struct StoppableRun {
   Component component;
   RunClock clock;
   ComponentRun run;
-  PathRun() {
-    component.graph = letters("ab bc cd");
+
+  StoppableRun(CompactGraph g, bool stopped) {
+    component.graph = std::move(g);
+    if (stopped) clock.deadline = clock.start;
     run.component = &component;
     run.clock = &clock;
+    run.clause_limit = 1'000'000;
   }
 };
 
 TEST(ComponentRun, ALowerBoundPastTheBestSetClosesAtIt) {
-  PathRun p;
+  // The path a - b - c - d: one deletion needed, {b} among the optimal sets.
+  StoppableRun p(letters("ab bc cd"), false);
   offer_solution(p.run, set_of("b", 4), 1, ClosedBy::upper_side);
   // Proven for lighter sets only, a bound may pass the best: none is lighter.
   raise_lower(p.run, 3, ClosedBy::lower_side);
@@ -33,7 +45,8 @@ TEST(ComponentRun, ALowerBoundPastTheBestSetClosesAtIt) {
 }
 
 TEST(ComponentRun, BoundsMeetOnlyWhenEqual) {
-  PathRun p;
+  // The path a - b - c - d: one deletion needed, {b} among the optimal sets.
+  StoppableRun p(letters("ab bc cd"), false);
   raise_lower(p.run, 1, ClosedBy::lower_side);
   EXPECT_EQ(p.run.lower.load(), 1);
   EXPECT_FALSE(p.run.closed.load()) << "no set known yet";
@@ -45,6 +58,47 @@ TEST(ComponentRun, BoundsMeetOnlyWhenEqual) {
   EXPECT_TRUE(p.run.closed.load());
   EXPECT_EQ(p.run.closed_by, ClosedBy::upper_side);
   EXPECT_EQ(letters_of(best_solution(p.run)), "b");
+}
+
+//   a - b - c - d - e - f
+TEST(OfferModel, ARepairCutShortOffersNothing) {
+  StoppableRun stopped(letters("ab bc cd de ef"), true);
+  BallScratch scratch(6);
+  std::mt19937_64 rng(1);
+  offer_model(stopped.run, std::vector<char>(6, 0), false, scratch, rng, ClosedBy::upper_side);
+  EXPECT_TRUE(best_solution(stopped.run).empty());
+
+  StoppableRun open(letters("ab bc cd de ef"), false);
+  offer_model(open.run, std::vector<char>(6, 0), false, scratch, rng, ClosedBy::upper_side);
+  std::vector<char> best = best_solution(open.run);
+  ASSERT_EQ(best.size(), 6u);
+  EXPECT_TRUE(valid_deletion(open.component.graph, best)) << letters_of(best);
+}
+
+// A valid model is offered even when its prune was cut short.
+TEST(OfferModel, AValidModelIsOfferedWhenStopped) {
+  StoppableRun stopped(letters("ab bc cd de ef"), true);
+  BallScratch scratch(6);
+  std::mt19937_64 rng(1);
+  offer_model(stopped.run, set_of("bcde", 6), true, scratch, rng, ClosedBy::upper_side);
+  std::vector<char> best = best_solution(stopped.run);
+  ASSERT_EQ(best.size(), 6u);
+  EXPECT_TRUE(valid_deletion(stopped.component.graph, best)) << letters_of(best);
+  EXPECT_EQ(stopped.run.upper.load(), total_weight(stopped.component.graph, best));
+}
+
+TEST(MakeClauses, StoppedRunClaimsNoCompleteStore) {
+  StoppableRun stopped(random_sparse(6, 200, 600), true);
+  make_clauses(stopped.run);
+  EXPECT_FALSE(stopped.run.clauses.complete);
+
+  StoppableRun open(random_sparse(6, 200, 600), false);
+  make_clauses(open.run);
+  EXPECT_TRUE(open.run.clauses.complete);
+  // Whatever the stopped run kept is among the clauses of the open one.
+  for (const std::vector<int>& clause : stopped.run.clauses.clauses)
+    EXPECT_NE(std::find(open.run.clauses.clauses.begin(), open.run.clauses.clauses.end(), clause),
+              open.run.clauses.clauses.end());
 }
 
 }  // namespace

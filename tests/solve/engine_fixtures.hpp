@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 
 #include "compact_graph.hpp"
 #include "reduce.hpp"
+#include "stop_poll.hpp"
 #include "support/brute_force.hpp"
 
 namespace engine_fixtures {
@@ -116,6 +118,23 @@ inline std::vector<Component> weighted_components(int first, int count) {
     }
   }
   return components;
+}
+
+// A uniform random graph: `m` distinct edges among `n` vertices, seeded.
+inline CompactGraph random_sparse(std::uint32_t seed, VertexId n, std::size_t m) {
+  std::mt19937 rng(seed);
+  std::set<std::pair<VertexId, VertexId>> edges;
+  while (edges.size() < m) {
+    VertexId u = rng() % n, v = rng() % n;
+    if (u != v) edges.insert(std::minmax(u, v));
+  }
+  return make_compact_graph(n, {edges.begin(), edges.end()});
+}
+
+// A stop test that counts its looks in `looks` and says stop from the
+// look after the `k`-th on: stopping depends on the work done, not on time.
+inline StopTest stop_after_looks(int k, int& looks) {
+  return [k, &looks] { return ++looks > k; };
 }
 
 }  // namespace engine_fixtures

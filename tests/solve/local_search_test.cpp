@@ -52,4 +52,29 @@ TEST(LocalSearch, TakesOnlyLighterOffers) {
   EXPECT_EQ(letters_of(ls.best), "c");
 }
 
+// A walk told to stop at once stands still; stopped later it is still on
+// a valid set of the weight it says.
+TEST(LocalSearch, StoppedWalkStaysOnValidSets) {
+  for (int i = 0; i < 40; ++i) {
+    SmallGraph s = varied_graph(i, 5, 13);
+    CompactGraph g = compact(s, random_weights(i, s.n, 3));
+    SCOPED_TRACE("graph " + std::to_string(i) + ":\n" + s.edge_list());
+    BallScratch scratch(g.size());
+    std::mt19937_64 rng(i);
+    std::vector<char> start = greedy_deletion_set(g, scratch, rng);
+    LocalSearch ls = start_local_search(g, start, 5);
+    int looks = 0;
+    EXPECT_FALSE(local_search_moves(g, ls, 50, stop_after_looks(0, looks)));
+    EXPECT_EQ(ls.current, start);
+    EXPECT_EQ(ls.trial, start);
+    for (int k : {1, 5, 20}) {
+      looks = 0;
+      local_search_moves(g, ls, 50, stop_after_looks(k, looks));
+      EXPECT_TRUE(valid_deletion(g, ls.current)) << "current " << letters_of(ls.current);
+      EXPECT_EQ(ls.current_weight, total_weight(g, ls.current));
+      EXPECT_EQ(ls.trial, ls.current);
+    }
+  }
+}
+
 }  // namespace

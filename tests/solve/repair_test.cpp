@@ -149,6 +149,124 @@ TEST(Prune, LeavesAMinimalSetFromAnyValidOne) {
   }
 }
 
+// Stopping: a repair told to stop says it did not finish, and one that
+// says it finished leaves a valid set; a stopped prune or greedy leaves a
+// valid set all the same. Small graphs are stopped at the start of a round
+// or pass, larger ones also in the middle of one.
+TEST(Repair, StoppedRepairSaysSoAndAFinishedOneIsValid) {
+  for (int i = 0; i < 100; ++i) {
+    SmallGraph s = varied_graph(i, 4, 14);
+    CompactGraph g = compact(s, random_weights(i, s.n, 3));
+    for (int k = 0; k < 4; ++k) {
+      int looks = 0;
+      std::vector<char> deleted(g.size(), 0);
+      BallScratch scratch(g.size());
+      std::mt19937_64 rng(i);
+      bool done = repair(g, deleted, kept_vertices(deleted), {}, scratch, rng, ANY_NUMBER, stop_after_looks(k, looks));
+      if (done) {
+        EXPECT_LE(looks, k) << s.edge_list() << "finished after being told to stop";
+        EXPECT_TRUE(valid_deletion(g, deleted)) << s.edge_list() << "deleted " << letters_of(deleted);
+      } else {
+        EXPECT_GT(looks, k) << s.edge_list() << "gave up untold";
+      }
+    }
+  }
+}
+
+TEST(Repair, StoppedInTheMiddleOfARoundSaysSo) {
+  const CompactGraph g = random_sparse(1, 20000, 30000);
+  BallScratch scratch(g.size());
+  std::vector<char> unstopped(g.size(), 0);
+  std::mt19937_64 rng(7);
+  ASSERT_TRUE(repair(g, unstopped, kept_vertices(unstopped), {}, scratch, rng));
+  for (int k : {0, 1, 2, 5, 20, 1000}) {
+    int looks = 0;
+    std::vector<char> deleted(g.size(), 0);
+    std::mt19937_64 same(7);
+    bool done = repair(g, deleted, kept_vertices(deleted), {}, scratch, same, ANY_NUMBER, stop_after_looks(k, looks));
+    EXPECT_EQ(done, looks <= k) << "after " << k << " looks";
+    if (done) {
+      EXPECT_TRUE(leaves_two_clubs(g, deleted, scratch));
+      EXPECT_EQ(deleted, unstopped) << "looking at the test changed the repair";
+    }
+  }
+}
+
+TEST(Repair, StoppedGreedySetIsValidAndUnstoppedIsUnchanged) {
+  for (int i = 0; i < 100; ++i) {
+    SmallGraph s = varied_graph(i, 4, 14);
+    CompactGraph g = compact(s, random_weights(i, s.n, 3));
+    BallScratch scratch(g.size());
+    std::mt19937_64 rng(i);
+    const std::vector<char> unstopped = greedy_deletion_set(g, scratch, rng);
+    for (int k = 0; k < 5; ++k) {
+      int looks = 0;
+      std::mt19937_64 same(i);
+      std::vector<char> deleted = greedy_deletion_set(g, scratch, same, stop_after_looks(k, looks));
+      EXPECT_TRUE(valid_deletion(g, deleted)) << s.edge_list() << "stopped after " << k << ": " << letters_of(deleted);
+      if (looks <= k) {
+        EXPECT_EQ(deleted, unstopped) << s.edge_list();
+      }
+    }
+  }
+  const CompactGraph g = random_sparse(2, 20000, 40000);
+  BallScratch scratch(g.size());
+  std::mt19937_64 rng(3);
+  const std::vector<char> unstopped = greedy_deletion_set(g, scratch, rng);
+  for (int k : {0, 1, 3, 10, 100, 100000}) {
+    int looks = 0;
+    std::mt19937_64 same(3);
+    std::vector<char> deleted = greedy_deletion_set(g, scratch, same, stop_after_looks(k, looks));
+    EXPECT_TRUE(leaves_two_clubs(g, deleted, scratch)) << "stopped after " << k << " looks";
+    if (looks <= k) {
+      EXPECT_EQ(deleted, unstopped);
+    }
+  }
+}
+
+TEST(Prune, StoppedPruneLeavesAValidSubset) {
+  std::mt19937 coin(13);
+  for (int i = 0; i < 100; ++i) {
+    SmallGraph s = varied_graph(i, 4, 14);
+    CompactGraph g = compact(s, random_weights(i, s.n, 3));
+    std::vector<char> start(g.size(), 0);
+    for (auto& d : start) d = coin() % 2;
+    BallScratch scratch(g.size());
+    std::mt19937_64 rng(i);
+    repair(g, start, kept_vertices(start), {}, scratch, rng);
+    std::vector<VertexId> order = prune_order(g, start, rng);
+    for (int k = 0; k < 3; ++k) {
+      int looks = 0;
+      std::vector<char> deleted = start;
+      bool done = prune(g, deleted, order, scratch, stop_after_looks(k, looks));
+      EXPECT_EQ(done, looks <= k);
+      EXPECT_TRUE(valid_deletion(g, deleted)) << s.edge_list() << "start " << letters_of(start);
+      for (VertexId v = 0; v < g.size(); ++v)
+        if (deleted[v]) {
+          EXPECT_TRUE(start[v]) << "prune deleted " << v;
+        }
+      if (done) {
+        EXPECT_EQ(returnable(g, deleted), "") << s.edge_list() << "start " << letters_of(start);
+      }
+    }
+  }
+  const CompactGraph g = random_sparse(4, 20000, 40000);
+  BallScratch scratch(g.size());
+  std::mt19937_64 rng(5);
+  std::vector<char> start(g.size(), 0);
+  ASSERT_TRUE(repair(g, start, kept_vertices(start), {}, scratch, rng));
+  const std::vector<VertexId> order = prune_order(g, start, rng);
+  // The first look is at the start of the first pass: later ones stop it
+  // half way through a pass.
+  for (int k : {1, 2, 3}) {
+    int looks = 0;
+    std::vector<char> deleted = start;
+    EXPECT_FALSE(prune(g, deleted, order, scratch, stop_after_looks(k, looks))) << "after " << k << " looks";
+    EXPECT_TRUE(leaves_two_clubs(g, deleted, scratch)) << "after " << k << " looks";
+    EXPECT_LT(std::count(deleted.begin(), deleted.end(), 1), std::count(start.begin(), start.end(), 1));
+  }
+}
+
 // can_return looks at the component the vertex joins and leaves the set
 // as it found it.
 //   a - b - c - d   with b deleted: a is alone, c - d a 2-club.

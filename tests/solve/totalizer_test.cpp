@@ -84,4 +84,25 @@ TEST_P(TotalizerOutputs, AtMostJMinusOneAdmitsExactlyTheLighterAssignments) {
 INSTANTIATE_TEST_SUITE_P(Inputs, TotalizerOutputs, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A build told to stop ends with a bound below the one asked; one never
+// told builds it all. Stopping depends on the clauses added, not on time.
+TEST(Totalizer, StoppedBuildEndsBelowTheBound) {
+  std::vector<std::pair<int, std::int64_t>> inputs;
+  for (int i = 1; i <= 2000; ++i) inputs.emplace_back(i, 1);
+  const std::int64_t bound = 300;
+  for (int k : {0, 1, 3, 1'000'000}) {
+    int looks = 0;
+    StopTest stop = [k, &looks] { return ++looks > k; };
+    CaDiCaL::Solver solver;
+    VariablePool vars;
+    vars.next = 2001;
+    Totalizer t = build_totalizer(solver, vars, inputs, bound, stop);
+    if (looks > k) {
+      EXPECT_LT(t.bound, bound) << "after " << k << " looks";
+    } else {
+      EXPECT_EQ(t.bound, bound) << "after " << k << " looks";
+    }
+  }
+}
+
 }  // namespace

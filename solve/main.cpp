@@ -4,6 +4,8 @@
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -214,19 +216,20 @@ RunStatus run_status(const RunList& runs) {
 }
 
 // Solves the graph and prints the answer; returns the exit status.
-int solve_and_report(const Options& options, const InputGraph& input, const RunClock& clock) {
+int solve_and_report(const Options& options, const InputGraph& input, const RunClock& clock, RetiredTasks& retired) {
   EngineSettings settings;
   settings.parts = parts_without(options.without);
   settings.threads = options.threads;
   settings.clause_limit = options.clause_limit;
   settings.memory_limit = static_cast<std::size_t>(options.memory_limit * static_cast<double>(MEGABYTE));
-  std::vector<Component> components = reduce_and_split(input.graph, settings.parts.twins);
+  std::vector<Component> components =
+      reduce_and_split(input.graph, settings.parts.twins, [&clock] { return time_is_up(clock); });
   ProgressLine line;
   line.clock = &clock;
   line.terminal = isatty(STDERR_FILENO);
   RunList runs = solve_components(components, clock, settings, [&](const RunList& r) {
     if (!options.quiet) show_progress(line, r);
-  });
+  }, &retired);
   end_progress(line);
   // The clauses are not needed any more, and the answer may need the room.
   for (auto& run : runs) std::vector<std::vector<int>>().swap(run->clauses.clauses);
@@ -249,6 +252,19 @@ int solve_and_report(const Options& options, const InputGraph& input, const RunC
   return status;
 }
 
+// Ends the process with `status` once the streams are flushed, without
+// freeing what is still held. The sanitizer builds return instead, so that
+// the leak check at exit sees everything.
+int end_now(int status) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  return status;
+#else
+  std::cout.flush();
+  std::fflush(nullptr);
+  std::_Exit(status);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -263,10 +279,14 @@ int main(int argc, char** argv) {
   InputGraph input;
   if (int status = read_graph(options, input); status >= 0) return status;
   begin_solving();
+  // Engines, graph and components are left to the end of the process:
+  // freeing them one by one takes seconds on large graphs, after the answer.
+  static RetiredTasks retired;
+  int status = EXIT_IO;
   try {
-    return solve_and_report(options, input, clock);
+    status = solve_and_report(options, input, clock, retired);
   } catch (const std::bad_alloc&) {
     std::cerr << "twoclub-solve: out of memory before an answer could be checked and written\n";
-    return EXIT_IO;
   }
+  return end_now(status);
 }

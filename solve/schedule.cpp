@@ -22,6 +22,8 @@ constexpr VertexId LOWER_FIRST_LARGEST = 1024;
 constexpr std::size_t BYTES_PER_UPFRONT_CLAUSE = 256;
 // Part of a memory limit that the up-front clauses may take.
 constexpr std::size_t UPFRONT_CLAUSE_SHARE = 2;
+// How long the greedy sets of runs stopped before any set may take in all.
+constexpr auto COMPLETION_TIME = std::chrono::milliseconds(300);
 // Longest wait of the calling thread between progress calls and looks at memory.
 constexpr auto PROGRESS_EVERY = std::chrono::milliseconds(100);
 
@@ -39,6 +41,7 @@ struct TaskQueue {
   std::deque<std::unique_ptr<Task>> waiting;  // tasks ready for a step
   std::size_t running = 0;                    // tasks taken by a worker
   std::condition_variable changed;            // a task came back or the last one ended
+  std::vector<std::unique_ptr<Task>> done;    // tasks stopped by the run's end, kept for later teardown
 
   bool finished() const { return waiting.empty() && running == 0; }
 };
@@ -104,10 +107,15 @@ void work(TaskQueue& queue, const EngineSettings& settings) {
     ++queue.running;
     guard.unlock();
     if (!task_done(*task)) step_or_drop(*task, settings);
-    if (task_done(*task)) task.reset();
+    const bool finished = task_done(*task);
+    // A closed component's engines go now; a stopped run's wait for its end.
+    if (finished && !time_is_up(*task->run->clock)) task.reset();
     guard.lock();
     --queue.running;
-    if (task) queue.waiting.push_back(std::move(task));
+    if (!finished)
+      queue.waiting.push_back(std::move(task));
+    else if (task)
+      queue.done.push_back(std::move(task));
     queue.changed.notify_all();
   }
 }
@@ -135,7 +143,8 @@ std::vector<std::thread> start_workers(TaskQueue& queue, const EngineSettings& s
 }  // namespace
 
 RunList solve_components(const std::vector<Component>& components, const RunClock& clock,
-                         const EngineSettings& settings, const std::function<void(const RunList&)>& progress) {
+                         const EngineSettings& settings, const std::function<void(const RunList&)>& progress,
+                         RetiredTasks* retired) {
   RunList runs;
   TaskQueue queue;
   // Tasks that share a thread take turns, the upper side with shorter
@@ -184,6 +193,8 @@ RunList solve_components(const std::vector<Component>& components, const RunCloc
   }
   for (std::thread& t : workers) t.join();
   progress(runs);
+  if (retired)
+    for (std::unique_ptr<Task>& task : queue.done) retired->push_back(std::shared_ptr<void>(std::move(task)));
   return runs;
 }
 
@@ -205,6 +216,9 @@ std::vector<char> all_but_a_star(const CompactGraph& g) {
 }  // namespace
 
 void complete_solutions(RunList& runs) {
+  // The run is over: the greedy sets get a short while, then settle at once.
+  const SteadyClock::time_point end = SteadyClock::now() + COMPLETION_TIME;
+  const StopTest stop = [end] { return SteadyClock::now() >= end; };
   for (auto& run : runs) {
     if (!best_solution(*run).empty()) continue;
     const CompactGraph& g = run->component->graph;
@@ -212,7 +226,7 @@ void complete_solutions(RunList& runs) {
     try {
       BallScratch scratch(g.size());
       std::mt19937_64 rng(g.size());
-      chosen = greedy_deletion_set(g, scratch, rng);
+      chosen = greedy_deletion_set(g, scratch, rng, stop);
     } catch (const std::bad_alloc&) {
       chosen = all_but_a_star(g);
     }

@@ -27,13 +27,20 @@ struct EngineSettings {
 
 using RunList = std::vector<std::unique_ptr<ComponentRun>>;
 
+// The engines of a finished run, their SAT solvers among them, whose
+// teardown (seconds on large graphs) can wait until the answer is out.
+using RetiredTasks = std::vector<std::shared_ptr<void>>;
+
 // Solves every component until all are closed or time is up; calls
 // `progress` from the calling thread whenever a step ends, and at least
-// ten times a second, while the engines run, and once at the end.
+// ten times a second, while the engines run, and once at the end. With
+// `retired`, the engines are handed over there instead of torn down.
 RunList solve_components(const std::vector<Component>& components, const RunClock& clock,
-                         const EngineSettings& settings, const std::function<void(const RunList&)>& progress);
+                         const EngineSettings& settings, const std::function<void(const RunList&)>& progress,
+                         RetiredTasks* retired = nullptr);
 
 // A valid deletion set for every run, taking the greedy one where no engine
-// found any (the run was stopped before), or where memory is too short for
-// the greedy, all but a star. Throws std::bad_alloc when even that fails.
+// found any (the run was stopped before; the greedy sets share a fraction
+// of a second, then settle what is left at once), or where memory is too
+// short for the greedy, all but a star. Throws std::bad_alloc when even that fails.
 void complete_solutions(RunList& runs);

@@ -53,7 +53,7 @@ TEST(Repair, FromAnyStartAndAnyLocksTheResultIsValid) {
     BallScratch scratch(g.size());
     std::mt19937_64 rng(i);
     repair(g, deleted, kept_vertices(deleted), i % 2 ? locked : std::vector<char>{}, scratch, rng);
-    EXPECT_TRUE(valid_deletion(g, deleted)) << s.edge_list() << "start " << letters_of(start);
+    EXPECT_TRUE(valid_deletion(g, deleted)) << small(g).edge_list() << "start " << letters_of(start);
     for (VertexId v = 0; v < g.size(); ++v)
       if (start[v]) {
         EXPECT_TRUE(deleted[v]) << "repair put back " << v;
@@ -122,25 +122,36 @@ TEST(Prune, LeavesNoVertexThatCouldComeBack) {
   EXPECT_EQ(letters_of(deleted), "");
 }
 
+// The i-th small graph of 4 to 14 vertices, with weights up to 3.
+CompactGraph weighted_varied_graph(int i) {
+  SmallGraph s = varied_graph(i, 4, 14);
+  return compact(s, random_weights(i, s.n, 3));
+}
+
+// A valid start: a random set, repaired.
+std::vector<char> random_valid_set(const CompactGraph& g, std::mt19937& coin, BallScratch& scratch,
+                                   std::mt19937_64& rng) {
+  std::vector<char> deleted(g.size(), 0);
+  for (auto& d : deleted) d = coin() % 2;
+  repair(g, deleted, kept_vertices(deleted), {}, scratch, rng);
+  return deleted;
+}
+
 TEST(Prune, LeavesAMinimalSetFromAnyValidOne) {
   std::mt19937 coin(11);
   for (int i = 0; i < 150; ++i) {
-    SmallGraph s = varied_graph(i, 4, 14);
-    CompactGraph g = compact(s, random_weights(i, s.n, 3));
-    // A valid start: a random set, repaired.
-    std::vector<char> deleted(g.size(), 0);
-    for (auto& d : deleted) d = coin() % 2;
+    CompactGraph g = weighted_varied_graph(i);
     BallScratch scratch(g.size());
     std::mt19937_64 rng(i);
-    repair(g, deleted, kept_vertices(deleted), {}, scratch, rng);
+    std::vector<char> deleted = random_valid_set(g, coin, scratch, rng);
     std::vector<char> start = deleted;
     std::vector<VertexId> order = prune_order(g, deleted, rng);
     // Heaviest first, each deleted vertex once.
     EXPECT_EQ(order.size(), static_cast<std::size_t>(std::count(deleted.begin(), deleted.end(), 1)));
     for (std::size_t k = 1; k < order.size(); ++k) EXPECT_GE(g.weight[order[k - 1]], g.weight[order[k]]);
     prune(g, deleted, order, scratch);
-    EXPECT_TRUE(valid_deletion(g, deleted)) << s.edge_list() << "start " << letters_of(start);
-    EXPECT_EQ(returnable(g, deleted), "") << s.edge_list() << "start " << letters_of(start) << ", order "
+    EXPECT_TRUE(valid_deletion(g, deleted)) << small(g).edge_list() << "start " << letters_of(start);
+    EXPECT_EQ(returnable(g, deleted), "") << small(g).edge_list() << "start " << letters_of(start) << ", order "
                                           << ::testing::PrintToString(order) << ", pruned " << letters_of(deleted);
     for (VertexId v = 0; v < g.size(); ++v)
       if (deleted[v]) {
@@ -227,26 +238,23 @@ TEST(Repair, StoppedGreedySetIsValidAndUnstoppedIsUnchanged) {
 TEST(Prune, StoppedPruneLeavesAValidSubset) {
   std::mt19937 coin(13);
   for (int i = 0; i < 100; ++i) {
-    SmallGraph s = varied_graph(i, 4, 14);
-    CompactGraph g = compact(s, random_weights(i, s.n, 3));
-    std::vector<char> start(g.size(), 0);
-    for (auto& d : start) d = coin() % 2;
+    CompactGraph g = weighted_varied_graph(i);
     BallScratch scratch(g.size());
     std::mt19937_64 rng(i);
-    repair(g, start, kept_vertices(start), {}, scratch, rng);
+    std::vector<char> start = random_valid_set(g, coin, scratch, rng);
     std::vector<VertexId> order = prune_order(g, start, rng);
     for (int k = 0; k < 3; ++k) {
       int looks = 0;
       std::vector<char> deleted = start;
       bool done = prune(g, deleted, order, scratch, stop_after_looks(k, looks));
       EXPECT_EQ(done, looks <= k);
-      EXPECT_TRUE(valid_deletion(g, deleted)) << s.edge_list() << "start " << letters_of(start);
+      EXPECT_TRUE(valid_deletion(g, deleted)) << small(g).edge_list() << "start " << letters_of(start);
       for (VertexId v = 0; v < g.size(); ++v)
         if (deleted[v]) {
           EXPECT_TRUE(start[v]) << "prune deleted " << v;
         }
       if (done) {
-        EXPECT_EQ(returnable(g, deleted), "") << s.edge_list() << "start " << letters_of(start);
+        EXPECT_EQ(returnable(g, deleted), "") << small(g).edge_list() << "start " << letters_of(start);
       }
     }
   }

@@ -279,9 +279,9 @@ int main(int argc, char** argv) {
   InputGraph input;
   if (int status = read_graph(options, input); status >= 0) return status;
   begin_solving();
-  // Engines, graph and components are left to the end of the process:
-  // freeing them one by one takes seconds on large graphs, after the answer.
-  static RetiredTasks retired;
+  // The engines of a stopped run and the input graph are left to the end
+  // of the process: freeing them takes seconds on large graphs.
+  RetiredTasks retired;
   int status = EXIT_IO;
   try {
     status = solve_and_report(options, input, clock, retired);

@@ -137,8 +137,7 @@ struct ClubWork {
   std::vector<std::uint32_t> live_degree;  // kept neighbours of each kept vertex
   std::vector<std::int32_t> outside_of;    // index into `outside` of each hub's list, or NOT_BUILT
   std::vector<Outside> outside;            // the lists built so far
-  std::uint64_t done = 0;                  // work so far, in neighbour-list entries
-  std::uint64_t next_poll = STOP_POLL_WORK;
+  StopPoll poll;                           // the stop test, asked per STOP_POLL_WORK list entries read
 };
 
 std::vector<std::uint32_t> live_degrees(const CompactGraph& g, const std::vector<char>& deleted) {
@@ -147,14 +146,6 @@ std::vector<std::uint32_t> live_degrees(const CompactGraph& g, const std::vector
     if (!deleted[v])
       for (VertexId w : g.neighbours(v)) degree[v] += deleted[w] ? 0 : 1;
   return degree;
-}
-
-// Adds `work` and asks `stop` whenever a poll is due; true when it fired.
-bool spend(ClubWork& work, std::uint64_t amount, const StopTest& stop) {
-  work.done += amount;
-  if (work.done < work.next_poll) return false;
-  work.next_poll = work.done + STOP_POLL_WORK;
-  return stop();
 }
 
 // The members of the component outside N[u], built on first use.
@@ -172,7 +163,8 @@ const Outside& outside_of_hub(const CompactGraph& g, VertexId u,
       }
     work.outside_of[u] = static_cast<std::int32_t>(work.outside.size());
     work.outside.push_back(std::move(out));
-    work.done += members.size() + g.degree(u);
+    // Counted only: a stop it brings shows at the next look.
+    stop_after(work.poll, members.size() + g.degree(u));
   }
   return work.outside[static_cast<std::size_t>(work.outside_of[u])];
 }
@@ -243,10 +235,9 @@ bool reaches_component(const CompactGraph& g, const std::vector<char>& deleted, 
 }
 
 // True when the component `members` (connected in g minus `deleted`) has
-// diameter at most 2; false also when `stop` fired first.
+// diameter at most 2; false also when the stop test fired first.
 bool component_is_club(const CompactGraph& g, const std::vector<char>& deleted,
-                       const std::vector<VertexId>& members, ClubWork& work, BallScratch& scratch,
-                       const StopTest& stop) {
+                       const std::vector<VertexId>& members, ClubWork& work, BallScratch& scratch) {
   // Three connected vertices are a path or a triangle.
   constexpr std::size_t LARGEST_ALWAYS_CLUB = 3;
   if (members.size() <= LARGEST_ALWAYS_CLUB) return true;
@@ -260,11 +251,11 @@ bool component_is_club(const CompactGraph& g, const std::vector<char>& deleted,
   // Far vertices are usually far from the best connected vertex too.
   std::vector<FarPath> witness;
   if (far_paths_from(g, deleted, top, scratch, 1, false, witness) > 0) return false;
-  if (spend(work, degree_sum, stop)) return false;
+  if (stop_after(work.poll, degree_sum)) return false;
   for (VertexId v : members) {
     std::uint64_t cost = 0;
     if (!reaches_component(g, deleted, v, members, work, scratch, cost)) return false;
-    if (spend(work, cost, stop)) return false;
+    if (stop_after(work.poll, cost)) return false;
   }
   return true;
 }
@@ -274,6 +265,7 @@ bool component_is_club(const CompactGraph& g, const std::vector<char>& deleted,
 bool leaves_two_clubs(const CompactGraph& g, const std::vector<char>& deleted, BallScratch& scratch,
                       const StopTest& stop) {
   ClubWork work;
+  work.poll = poll_every(stop, STOP_POLL_WORK);
   work.live_degree = live_degrees(g, deleted);
   work.outside_of.assign(g.size(), NOT_BUILT);
   std::vector<char> placed(g.size(), 0);
@@ -281,8 +273,8 @@ bool leaves_two_clubs(const CompactGraph& g, const std::vector<char>& deleted, B
     if (deleted[s] || placed[s]) continue;
     std::vector<VertexId> members = component_of(g, deleted, s, scratch);
     for (VertexId v : members) placed[v] = 1;
-    if (spend(work, members.size(), stop)) return false;
-    if (!component_is_club(g, deleted, members, work, scratch, stop)) return false;
+    if (stop_after(work.poll, members.size())) return false;
+    if (!component_is_club(g, deleted, members, work, scratch)) return false;
   }
   return true;
 }

@@ -5,18 +5,10 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "compact_graph.hpp"
-
-// Asked now and then during long whole-graph work: true once the work is no
-// longer wanted (the deadline passed, the run was interrupted). Once true it
-// stays true.
-using StopTest = std::function<bool()>;
-
-// The stop test that never fires.
-inline const StopTest NEVER_STOP = [] { return false; };
+#include "stop_poll.hpp"
 
 // A shortest path v[0]-v[1]-v[2]-v[3] between two vertices at distance 3.
 struct FarPath {
@@ -77,4 +69,4 @@ std::vector<std::vector<VertexId>> connected_components(const CompactGraph& g, c
 // highest degree, which brings all of u's closed neighbourhood within 2 of v
 // and leaves only the vertices outside it to look at.
 bool leaves_two_clubs(const CompactGraph& g, const std::vector<char>& deleted, BallScratch& scratch,
-                      const StopTest& stop = NEVER_STOP);
+                      const StopTest& stop = {});

@@ -90,8 +90,9 @@ CompactGraph merge_twins(const CompactGraph& g, std::vector<std::vector<VertexId
   CompactGraph current = g;
   members.assign(g.size(), {});
   for (VertexId v = 0; v < g.size(); ++v) members[v] = {v};
+  StopPoll poll = poll_every(stop, 1);
   for (;;) {
-    if (stop()) return current;
+    if (stop_now(poll)) return current;
     // A vertex has twins of at most one kind, so the two groupings never overlap.
     std::vector<VertexId> rep(current.size());
     std::iota(rep.begin(), rep.end(), 0);
@@ -121,12 +122,13 @@ CompactGraph merge_twins(const CompactGraph& g, std::vector<std::vector<VertexId
 
 std::vector<Component> reduce_and_split(const CompactGraph& input, bool merge, const StopTest& stop) {
   std::vector<Component> result;
+  StopPoll poll = poll_every(stop, 1);
   for (const std::vector<VertexId>& vertices : connected_components(input, std::vector<char>(input.size(), 0))) {
     if (vertices.size() < 4) continue;
     // The vertices come sorted, so a component that is the whole graph is the input itself.
     CompactGraph piece = vertices.size() == input.size() ? input : induced_subgraph(input, vertices);
     // A stop that fires within the test leaves it false, and the merge undone.
-    if (!stop() && is_two_club(piece, stop)) continue;
+    if (!stop_now(poll) && is_two_club(piece, stop)) continue;
     Component c;
     c.input_vertices = vertices.size();
     c.input_edges = piece.edge_count();

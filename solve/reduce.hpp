@@ -26,7 +26,7 @@ struct Component {
 
 // True when the connected graph g has diameter at most 2; false also when
 // `stop` fired before that was shown.
-bool is_two_club(const CompactGraph& g, const StopTest& stop = NEVER_STOP);
+bool is_two_club(const CompactGraph& g, const StopTest& stop = {});
 
 // Merges the twins of g until none are left; members[i] lists the vertices
 // of g that vertex i of the result stands for. When `stop` fires, the
@@ -34,7 +34,7 @@ bool is_two_club(const CompactGraph& g, const StopTest& stop = NEVER_STOP);
 // done): each round is a complete merge, so that is a valid result too,
 // only with twins left.
 CompactGraph merge_twins(const CompactGraph& g, std::vector<std::vector<VertexId>>& members,
-                         const StopTest& stop = NEVER_STOP);
+                         const StopTest& stop = {});
 
 // The components of the input graph that are not 2-clubs, twins merged
 // unless `merge` is false, members given as input vertex ids. Components
@@ -44,4 +44,4 @@ CompactGraph merge_twins(const CompactGraph& g, std::vector<std::vector<VertexId
 // 2-clubs or hold twins. They are still correct input for the engines,
 // which find the same optimum on them, only with more work.
 std::vector<Component> reduce_and_split(const CompactGraph& input, bool merge = true,
-                                        const StopTest& stop = NEVER_STOP);
+                                        const StopTest& stop = {});

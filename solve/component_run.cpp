@@ -29,7 +29,7 @@ void make_clauses(ComponentRun& run) {
   run.clauses_made = true;
   const CompactGraph& g = run.component->graph;
   // Stopped half way, the store holds fewer clauses, each still sound.
-  const StopTest stop = [&run] { return should_stop(run); };
+  const StopTest stop = stop_test_of(run);
   if (add_all_clauses(g, run.clause_limit, run.clauses, stop)) return;
   // Seed with far pairs from each vertex of the whole component.
   BallScratch scratch(g.size());
@@ -48,7 +48,7 @@ void offer_solution(ComponentRun& run, const std::vector<char>& deleted, std::in
 void offer_model(ComponentRun& run, std::vector<char> deleted, bool valid, BallScratch& scratch,
                  std::mt19937_64& rng, ClosedBy by) {
   const CompactGraph& g = run.component->graph;
-  const StopTest stop = [&run] { return should_stop(run); };
+  const StopTest stop = stop_test_of(run);
   if (!valid) {
     // Repair only adds weight: nothing to gain from a model already too heavy.
     if (total_weight(g, deleted) >= run.upper.load()) return;
@@ -70,6 +70,10 @@ void raise_lower(ComponentRun& run, std::int64_t lower, ClosedBy by) {
 }
 
 bool should_stop(const ComponentRun& run) { return run.closed.load() || time_is_up(*run.clock); }
+
+StopTest stop_test_of(const ComponentRun& run) {
+  return [&run] { return should_stop(run); };
+}
 
 std::vector<char> best_solution(ComponentRun& run) {
   std::lock_guard guard(run.best_lock);

@@ -14,6 +14,7 @@
 #include "clauses.hpp"
 #include "clock.hpp"
 #include "reduce.hpp"
+#include "stop_poll.hpp"
 
 // The parts of the engine that may be turned off, to measure what each
 // one contributes. Every part is on by default; none is needed for a
@@ -68,6 +69,9 @@ void raise_lower(ComponentRun& run, std::int64_t lower, ClosedBy by);
 // True when an engine of the component should stop working: the component
 // is closed or the run is out of time.
 bool should_stop(const ComponentRun& run);
+
+// should_stop(run) as a stop test for the engines' long loops.
+StopTest stop_test_of(const ComponentRun& run);
 
 // A copy of the best deletion set.
 std::vector<char> best_solution(ComponentRun& run);

@@ -261,7 +261,7 @@ std::vector<FarPath> disjoint_far_paths(const CompactGraph& g, const StopTest& s
 }
 
 void lower_step(ComponentRun& run, LowerSide& side, SteadyClock::time_point slice_end) {
-  const StopTest stop = [&run] { return should_stop(run); };
+  const StopTest stop = stop_test_of(run);
   side.slice_end = slice_end;
   if (!side.started) start(run, side, stop);
   const CompactGraph& g = run.component->graph;

@@ -76,7 +76,7 @@ void linear_search_call(ComponentRun& run, UpperSide& side, const StopTest& stop
 
 void upper_step(ComponentRun& run, UpperSide& side, SteadyClock::time_point slice_end) {
   const CompactGraph& g = run.component->graph;
-  const StopTest stop = [&run] { return should_stop(run); };
+  const StopTest stop = stop_test_of(run);
   side.slice_end = slice_end;
   if (!side.started) start(run, side, stop);
   share_best(run, side);

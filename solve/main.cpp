@@ -9,14 +9,14 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <thread>
+#include <limits>
 
 #include "answer.hpp"
 #include "graph/reader.hpp"
 #include "output_file.hpp"
 #include "progress.hpp"
-#include "reduce.hpp"
-#include "schedule.hpp"
+#include "options.hpp"
+#include "run_solve.hpp"
 #include "stop.hpp"
 
 namespace {
@@ -26,42 +26,14 @@ constexpr int EXIT_USAGE = 2;     // bad command line, graph file not found, out
 constexpr int EXIT_IO = 3;        // the graph could not be read, standard output not written, memory out
 constexpr int EXIT_INTERNAL = 70; // the answer failed its own check
 
-// Bytes in a megabyte of --memory-limit.
-constexpr std::size_t MEGABYTE = std::size_t{1} << 20;
-
 struct Options {
   std::string graph = "-";   // edge-list file, "-" for standard input
-  double time_limit = -1;    // seconds, < 0 for none
-  unsigned threads = 1;      // worker threads
   std::string json;          // JSON output file, empty for none
   std::string clusters;      // clusters output file, empty for none
   bool quiet = false;        // no progress on standard error
-  double memory_limit = 0;   // megabytes of resident memory, 0 for none
-  std::size_t clause_limit = EngineSettings{}.clause_limit;
+  SolveSettings settings = default_settings();
   std::vector<std::string> without;  // engine parts turned off
 };
-
-// The engine parts that --without can turn off, by name.
-const std::vector<std::pair<std::string, bool EngineParts::*>> PART_NAMES = {
-    {"twins", &EngineParts::twins},
-    {"seed", &EngineParts::seed},
-    {"disjoint-cores", &EngineParts::disjoint_cores},
-    {"trim", &EngineParts::trim},
-    {"minimize", &EngineParts::minimize},
-    {"harden", &EngineParts::harden},
-    {"phases", &EngineParts::phases},
-    {"local-search", &EngineParts::local_search},
-    {"linear-search", &EngineParts::linear_search},
-    {"lower-side", &EngineParts::lower_side},
-};
-
-EngineParts parts_without(const std::vector<std::string>& names) {
-  EngineParts parts;
-  for (const std::string& name : names)
-    for (const auto& [known, flag] : PART_NAMES)
-      if (name == known) parts.*flag = false;
-  return parts;
-}
 
 // The input graph with its names, vertex i being the i-th name read.
 struct InputGraph {
@@ -91,33 +63,35 @@ const CLI::Validator NOT_NEGATIVE(
     },
     "NUMBER >= 0");
 
+// The options of the settings table, each checked against its range.
+void add_engine_options(CLI::App& app, SolveSettings& settings) {
+  for (const OptionRow& row : option_rows()) {
+    const std::string flag = std::string("--") + row.name;
+    CLI::Option* option = nullptr;
+    if (auto integer = std::get_if<std::uint64_t SolveSettings::*>(&row.field)) {
+      option = app.add_option(flag, settings.**integer, row.help)->check(NOT_NEGATIVE)->capture_default_str();
+      if (row.least > 0 || row.most < std::numeric_limits<std::uint64_t>::max())
+        option->check(CLI::Range(row.least, row.most));
+    } else {
+      option = app.add_option(flag, settings.*std::get<double SolveSettings::*>(row.field), row.help)->check(NOT_NEGATIVE);
+    }
+    option->type_name(row.placeholder);
+  }
+}
+
 int parse_command_line(int argc, char** argv, Options& options) {
   CLI::App app{
       "Finds a smallest set of vertices whose deletion leaves every connected component with diameter\n"
       "at most 2, or on a time limit the best set found with a proven lower bound. Prints a report\n"
       "and the deleted names; progress goes to standard error."};
   app.set_help_flag("-h,--help", "Print this help and exit");
-  unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  options.threads = cores;
   app.add_option("GRAPH", options.graph, "Edge-list file, one edge per line as two names; standard input when absent or -");
-  app.add_option("--time-limit", options.time_limit, "Stop after this many seconds with the best answer found")
-      ->check(NOT_NEGATIVE);
-  app.add_option("--threads", options.threads, "Worker threads (default: the machine's cores)")
-      ->check(CLI::Range(1u, 1024u))
-      ->capture_default_str();
+  add_engine_options(app, options.settings);
   app.add_option("--json", options.json, "Also write the answer as JSON to this file");
   app.add_option("--clusters", options.clusters, "Also write the clusters left, one per line, to this file");
   app.add_flag("-q,--quiet", options.quiet, "No progress on standard error");
-  app.add_option("--memory-limit", options.memory_limit,
-                 "Keep the process's resident memory under this many megabytes: past 80 % the SAT solvers are "
-                 "dropped, past it the run stops with the best set (status \"memory limit\")")
-      ->check(NOT_NEGATIVE);
-  app.add_option("--clause-limit", options.clause_limit,
-                 "Most path clauses built up front per component; past it they are added as needed (0: always)")
-      ->check(NOT_NEGATIVE)
-      ->capture_default_str();
   std::vector<std::string> part_names;
-  for (const auto& entry : PART_NAMES) part_names.push_back(entry.first);
+  for (const PartRow& row : part_rows()) part_names.push_back(row.name);
   app.add_option("--without", options.without,
                  "Turn engine parts off, to measure what each contributes (comma-separated); answers stay valid and "
                  "bounds honest, but may meet later")
@@ -132,6 +106,7 @@ int parse_command_line(int argc, char** argv, Options& options) {
     std::cerr << "twoclub-solve: " << e.what() << "\nRun 'twoclub-solve --help' for the options.\n";
     return EXIT_USAGE;
   }
+  turn_off_parts(options.settings.parts, options.without);
   return -1;
 }
 
@@ -202,46 +177,23 @@ int read_graph(const Options& options, InputGraph& input) {
   return -1;
 }
 
-RunStatus run_status(const RunList& runs) {
-  if (std::all_of(runs.begin(), runs.end(), [](const auto& r) { return r->closed.load(); })) return RunStatus::optimal;
-  switch (stop_cause()) {
-    case StopCause::signal:
-      return RunStatus::interrupted;
-    case StopCause::memory:
-      return RunStatus::memory_limit;
-    case StopCause::none:
-      break;
-  }
-  return RunStatus::time_limit;
-}
-
 // Solves the graph and prints the answer; returns the exit status.
 int solve_and_report(const Options& options, const InputGraph& input, const RunClock& clock, RetiredTasks& retired) {
-  EngineSettings settings;
-  settings.parts = parts_without(options.without);
-  settings.threads = options.threads;
-  settings.clause_limit = options.clause_limit;
-  settings.memory_limit = static_cast<std::size_t>(options.memory_limit * static_cast<double>(MEGABYTE));
-  std::vector<Component> components =
-      reduce_and_split(input.graph, settings.parts.twins, [&clock] { return time_is_up(clock); });
   ProgressLine line;
   line.clock = &clock;
   line.terminal = isatty(STDERR_FILENO);
-  RunList runs = solve_components(components, clock, settings, [&](const RunList& r) {
+  SolveHooks hooks;
+  hooks.progress = [&](const RunList& r) {
     if (!options.quiet) show_progress(line, r);
-  }, &retired);
-  end_progress(line);
-  // The clauses are not needed any more, and the answer may need the room.
-  for (auto& run : runs) std::vector<std::vector<int>>().swap(run->clauses.clauses);
-  complete_solutions(runs);
-
-  Answer answer = gather_answer(input.graph.size(), runs);
-  answer.status = run_status(runs);
-  if (!answer_is_valid(input.graph, answer)) {
+  };
+  hooks.engines_done = [&line] { end_progress(line); };
+  hooks.retired = &retired;
+  SolveOutcome outcome = run_solve(input.graph, clock, options.settings, hooks);
+  const Answer& answer = outcome.answer;
+  if (!outcome.valid) {
     std::cerr << "twoclub-solve: internal error: the deletion set found leaves a component of diameter 3 or more\n";
     return EXIT_INTERNAL;
   }
-  answer.seconds = elapsed_seconds(clock);
   write_report(std::cout, input.graph.size(), input.graph.edge_count(), answer, input.names);
   int status = write_outputs(options, input, answer);
   std::cout.flush();
@@ -272,7 +224,7 @@ int main(int argc, char** argv) {
   Options options;
   if (int status = parse_command_line(argc, argv, options); status >= 0) return status;
   if (int status = check_outputs(options); status >= 0) return status;
-  set_time_limit(clock, options.time_limit);
+  set_time_limit(clock, options.settings.time_limit);
   install_stop_handlers();
   std::ios::sync_with_stdio(false);
 

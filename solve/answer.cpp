@@ -164,12 +164,16 @@ std::string answer_json(const Answer& answer, const std::vector<std::string>& na
   return out.str();
 }
 
-std::string clusters_text(const CompactGraph& input, const Answer& answer, const std::vector<std::string>& names) {
-  std::vector<std::vector<VertexId>> clusters = connected_components(input, answer.deleted);
+std::vector<std::vector<VertexId>> ordered_clusters(const CompactGraph& input, const std::vector<char>& deleted) {
+  std::vector<std::vector<VertexId>> clusters = connected_components(input, deleted);
   std::stable_sort(clusters.begin(), clusters.end(),
                    [](const auto& a, const auto& b) { return a.size() > b.size(); });
+  return clusters;
+}
+
+std::string clusters_text(const CompactGraph& input, const Answer& answer, const std::vector<std::string>& names) {
   std::string text;
-  for (const std::vector<VertexId>& members : clusters) {
+  for (const std::vector<VertexId>& members : ordered_clusters(input, answer.deleted)) {
     for (std::size_t i = 0; i < members.size(); ++i) {
       if (i > 0) text += ' ';
       text += names[members[i]];

@@ -46,8 +46,11 @@ void write_report(std::ostream& out, std::size_t vertices, std::size_t edges, co
 // The answer as one JSON object.
 std::string answer_json(const Answer& answer, const std::vector<std::string>& names);
 
-// The components left by the deletion set, one per line: largest first,
-// equal sizes in order of their first vertex, members in input order.
+// The components left by the deletion set: largest first, equal sizes in
+// order of their first vertex, members in input order.
+std::vector<std::vector<VertexId>> ordered_clusters(const CompactGraph& input, const std::vector<char>& deleted);
+
+// The clusters as above, one per line.
 std::string clusters_text(const CompactGraph& input, const Answer& answer, const std::vector<std::string>& names);
 
 // A name as a JSON string: UTF-8 kept, control characters, quotes and

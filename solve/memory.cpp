@@ -35,6 +35,8 @@ bool memory_is_short() { return shedding.load(std::memory_order_relaxed); }
 
 void ask_to_shed_memory() { shedding = true; }
 
+void stop_shedding() { shedding = false; }
+
 void watch_memory(std::size_t limit_bytes) {
   if (limit_bytes == 0) return;
   std::size_t resident = resident_bytes();

@@ -22,6 +22,9 @@ bool memory_is_short();
 // Asks the engines to shed their solvers.
 void ask_to_shed_memory();
 
+// Forgets an earlier ask to shed, for a new run in the same process.
+void stop_shedding();
+
 // Looks at the resident size against `limit_bytes` (0: no limit): asks to
 // shed past SHED_FRACTION of it, stops the run past it.
 void watch_memory(std::size_t limit_bytes);

@@ -41,8 +41,10 @@ RunBounds run_bounds(const RunList& runs) {
 SolveOutcome run_solve(const CompactGraph& input, const RunClock& clock, const SolveSettings& settings,
                        const SolveHooks& hooks) {
   const EngineSettings engine = engine_settings(settings);
-  std::vector<Component> components =
-      reduce_and_split(input, engine.parts.twins, [&clock] { return time_is_up(clock); });
+  std::vector<Component> components = reduce_and_split(input, engine.parts.twins, [&] {
+    if (hooks.poll) hooks.poll();
+    return time_is_up(clock);
+  });
   const auto no_progress = [](const RunList&) {};
   RunList runs = solve_components(components, clock, engine, hooks.progress ? hooks.progress : no_progress,
                                   hooks.retired);

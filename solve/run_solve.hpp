@@ -30,6 +30,9 @@ struct SolveHooks {
   // Called from the calling thread at least ten times a second while the
   // engines run, and once when they end.
   std::function<void(const RunList&)> progress;
+  // Called from the calling thread while the graph is reduced, before the
+  // engines start; it may ask for a stop.
+  std::function<void()> poll;
   // Called once the engines are done, before the answer is gathered.
   std::function<void()> engines_done;
   // With it, the engines are handed over there instead of torn down.

@@ -65,6 +65,11 @@ void request_stop(StopCause why) {
   cause.compare_exchange_strong(none, static_cast<int>(why));
 }
 
+void clear_stop() {
+  cause = static_cast<int>(StopCause::none);
+  signals_seen = 0;
+}
+
 bool stop_requested() { return cause.load(std::memory_order_relaxed) != static_cast<int>(StopCause::none); }
 
 StopCause stop_cause() { return static_cast<StopCause>(cause.load()); }

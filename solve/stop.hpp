@@ -23,6 +23,10 @@ void begin_solving();
 // Asks every engine to stop; the first cause asked for is the one kept.
 void request_stop(StopCause cause);
 
+// Forgets a stop asked for and the signals seen, so that one process can
+// make one run after another (the Python package does); the handlers stay.
+void clear_stop();
+
 // True once a stop was asked for, by a signal or request_stop().
 bool stop_requested();
 

@@ -1,0 +1,184 @@
+#include "python_solve.hpp"
+
+#include <pybind11/stl.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <optional>
+
+#include "far_paths.hpp"
+#include "first_far_path.hpp"
+#include "graph/reader.hpp"
+#include "kept_costs.hpp"
+#include "memory.hpp"
+#include "run_solve.hpp"
+#include "settings_keywords.hpp"
+#include "stop.hpp"
+
+namespace {
+
+// Least time between two looks for Ctrl-C while the graph is reduced.
+constexpr auto SIGNAL_POLL_EVERY = std::chrono::milliseconds(50);
+
+// What the waiting thread learns while the engines run.
+struct Watch {
+  const py::object* progress = nullptr;  // the user's callable, or None
+  std::int64_t kept_weight = 0;          // bounds at or past it are no bounds on sets that keep the kept vertices
+  bool any_kept = false;
+  const RunClock* clock = nullptr;
+  int interrupts = 0;                          // KeyboardInterrupts seen
+  std::optional<py::error_already_set> error;  // to raise once the engines are stopped
+  std::int64_t lower = -1;                     // bounds last recorded
+  std::int64_t upper = -1;
+  py::list history;
+  SteadyClock::time_point last_poll{};
+};
+
+// Looks for Ctrl-C and errors of signal handlers; the GIL is held.
+void poll_signals(Watch& watch) {
+  if (PyErr_CheckSignals() == 0) return;
+  request_stop(StopCause::signal);
+  if (PyErr_ExceptionMatches(PyExc_KeyboardInterrupt) && watch.interrupts++ == 0) {
+    PyErr_Clear();
+    return;
+  }
+  if (!watch.error) {
+    watch.error.emplace();
+  } else {
+    PyErr_Clear();
+  }
+}
+
+// Records bounds that moved and hands them to the callable; the GIL is held.
+void record_bounds(Watch& watch, const RunBounds& bounds) {
+  if (!bounds.all_known || (bounds.lower == watch.lower && bounds.upper == watch.upper)) return;
+  if (watch.any_kept && bounds.upper >= watch.kept_weight) return;
+  watch.lower = bounds.lower;
+  watch.upper = bounds.upper;
+  const double seconds = elapsed_seconds(*watch.clock);
+  watch.history.append(py::make_tuple(seconds, bounds.lower, bounds.upper));
+  if (watch.error || watch.progress->is_none()) return;
+  try {
+    (*watch.progress)(seconds, bounds.lower, bounds.upper);
+  } catch (py::error_already_set& e) {
+    request_stop(StopCause::signal);
+    watch.error.emplace(std::move(e));
+  }
+}
+
+SolveHooks hooks_of(Watch& watch) {
+  SolveHooks hooks;
+  hooks.poll = [&watch] {
+    const SteadyClock::time_point now = SteadyClock::now();
+    if (now - watch.last_poll < SIGNAL_POLL_EVERY) return;
+    watch.last_poll = now;
+    py::gil_scoped_acquire gil;
+    poll_signals(watch);
+  };
+  hooks.progress = [&watch](const RunList& runs) {
+    const RunBounds bounds = run_bounds(runs);
+    py::gil_scoped_acquire gil;
+    poll_signals(watch);
+    record_bounds(watch, bounds);
+  };
+  return hooks;
+}
+
+py::list vertex_lists(const std::vector<std::vector<VertexId>>& lists) {
+  py::list result;
+  for (const std::vector<VertexId>& members : lists) result.append(py::cast(members));
+  return result;
+}
+
+std::vector<char> flags_of(const py::bytes& bytes) {
+  const std::string_view text = bytes;
+  return std::vector<char>(text.begin(), text.end());
+}
+
+py::list flagged(const std::vector<char>& flags) {
+  py::list result;
+  for (std::size_t v = 0; v < flags.size(); ++v)
+    if (flags[v]) result.append(v);
+  return result;
+}
+
+}  // namespace
+
+py::dict solve_edges(const InputEdges& edges, const std::vector<std::int64_t>& costs, const py::bytes& kept,
+                     const py::dict& keywords, const std::vector<std::string>& without, const py::object& progress) {
+  const SolveSettings settings = settings_from_keywords(keywords, without);
+  std::optional<KeptWeights> weights = kept_weights(costs, flags_of(kept));
+  if (!weights) throw py::value_error("costs: the total cost is too large for the engine");
+  const CompactGraph graph = compact_graph_of(edges, weights->weights);
+
+  Watch watch;
+  watch.progress = &progress;
+  watch.kept_weight = weights->kept_weight;
+  watch.any_kept = weights->any_kept;
+  clear_stop();
+  stop_shedding();
+  RunClock clock;
+  set_time_limit(clock, settings.time_limit);
+  watch.clock = &clock;
+  SolveHooks hooks = hooks_of(watch);
+  SolveOutcome outcome;
+  {
+    py::gil_scoped_release release;
+    outcome = run_solve(graph, clock, settings, hooks);
+  }
+  if (watch.error) {
+    watch.error->restore();
+    throw py::error_already_set();
+  }
+  if (!outcome.valid)
+    throw std::runtime_error("internal error: the deletion set found leaves a component of diameter 3 or more");
+
+  const KeptAnswer answer = kept_answer(outcome.answer, *weights);
+  py::dict result;
+  result["status"] = answer.status;
+  result["seconds"] = outcome.answer.seconds;
+  result["history"] = watch.history;
+  const bool has_set = answer.upper.has_value();
+  result["lower"] = answer.status == "infeasible" ? py::object(py::none()) : py::object(py::int_(answer.lower));
+  result["upper"] = has_set ? py::object(py::int_(*answer.upper)) : py::object(py::none());
+  result["deleted"] = has_set ? py::object(flagged(outcome.answer.deleted)) : py::object(py::none());
+  result["clusters"] =
+      has_set ? py::object(vertex_lists(ordered_clusters(graph, outcome.answer.deleted))) : py::object(py::none());
+  return result;
+}
+
+py::tuple check_deleted(const InputEdges& edges, const py::bytes& deleted_flags) {
+  const CompactGraph graph = compact_graph_of(edges);
+  const std::vector<char> deleted = flags_of(deleted_flags);
+  BallScratch scratch(graph.size());
+  if (leaves_two_clubs(graph, deleted, scratch)) return py::make_tuple(true, vertex_lists(ordered_clusters(graph, deleted)));
+  FarPath path{};
+  for (VertexId s = 0; s < graph.size(); ++s)
+    if (!deleted[s] && first_far_path(graph, deleted, s, scratch, path)) break;
+  return py::make_tuple(false, std::vector<VertexId>(std::begin(path.v), std::end(path.v)));
+}
+
+py::tuple read_edges_file(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    errno = errno ? errno : ENOENT;
+    PyErr_SetFromErrnoWithFilename(PyExc_OSError, path.c_str());
+    throw py::error_already_set();
+  }
+  GraphStore store;
+  Graph G;
+  ParseFailure failure;
+  if (!read_edge_list(file, G, store, &failure)) {
+    std::string text = failure.text;
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    throw py::value_error(path + ", line " + std::to_string(failure.line) +
+                          ": expected two names separated by spaces, got \"" + text + "\"");
+  }
+  py::list names;
+  for (const Vertex& v : store.vertices) names.append(py::bytes(v.name).attr("decode")("utf-8", "surrogateescape"));
+  py::list pairs;
+  for (const Edge& e : store.edges) pairs.append(py::make_tuple(e.end[0]->id, e.end[1]->id));
+  return py::make_tuple(names, pairs);
+}

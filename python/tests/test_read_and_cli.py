@@ -1,0 +1,51 @@
+"""read, and the package answering as twoclub-solve does."""
+
+import re
+import subprocess
+
+import networkx as nx
+import pytest
+
+import twoclub
+from conftest import SOURCE
+
+DATA = SOURCE / "bench" / "data"
+
+
+def cli_answer(binary, path):
+    done = subprocess.run([binary, "--quiet", "--threads", "1", str(path)], capture_output=True, text=True,
+                          check=True)
+    report = dict(re.findall(r"^# (status|lower bound): (.*)$", done.stdout, re.M))
+    size = int(re.search(r"^# VDS size = (\d+)$", done.stdout, re.M).group(1))
+    deleted = {line for line in done.stdout.splitlines() if not line.startswith("# ")}
+    return report["status"], int(report["lower bound"]), size, deleted
+
+
+@pytest.mark.parametrize("network", ["karate", "dolphins", "lesmis", "polbooks"])
+def test_the_package_answers_as_the_cli(solve_binary, network):
+    path = DATA / f"{network}.txt"
+    status, lower, upper, deleted = cli_answer(solve_binary, path)
+    result = twoclub.solve(twoclub.read(path), threads=1)
+    assert (result.status, result.lower, result.upper, result.deleted) == (status, lower, upper, deleted)
+
+
+def test_read_keeps_the_names_and_order_of_the_file(tmp_path):
+    path = tmp_path / "graph.txt"
+    path.write_bytes(b"# a comment\nb a\na c\r\n\nc b\na b\nd d\n\xff e\n")
+    graph = twoclub.read(path)
+    assert list(graph) == ["b", "a", "c", "\udcff", "e"]
+    assert sorted(map(sorted, graph.edges())) == [["a", "b"], ["a", "c"], ["b", "c"], ["e", "\udcff"]]
+
+
+def test_read_says_where_a_bad_line_is(tmp_path):
+    path = tmp_path / "graph.txt"
+    path.write_text("a b\nb c d\n")
+    with pytest.raises(ValueError, match=r'graph.txt, line 2: expected two names separated by spaces, got "b c d"'):
+        twoclub.read(path)
+
+
+def test_read_refuses_missing_files_and_unknown_formats(tmp_path):
+    with pytest.raises(FileNotFoundError):
+        twoclub.read(tmp_path / "absent.txt")
+    with pytest.raises(ValueError, match="format"):
+        twoclub.read(DATA / "karate.txt", format="nonsense")

@@ -1,0 +1,90 @@
+"""A solve in progress: the GIL released, Ctrl-C and time limits."""
+
+import signal
+import threading
+import time
+
+import networkx as nx
+import pytest
+
+import twoclub
+from conftest import leaves_two_clubs
+
+
+@pytest.fixture(scope="module")
+def hard_graph():
+    """A sparse random graph whose bounds do not meet within minutes."""
+    return nx.gnm_random_graph(3000, 9000, seed=7)
+
+
+@pytest.fixture
+def sigint_handler():
+    """SIGINT raising KeyboardInterrupt while armed, ignored once the test is over."""
+    state = {"armed": True, "handled": threading.Event()}
+
+    def on_sigint(signo, frame):
+        if state["armed"]:
+            state["handled"].set()
+            raise KeyboardInterrupt
+    previous = signal.signal(signal.SIGINT, on_sigint)
+    yield state
+    state["armed"] = False
+    signal.signal(signal.SIGINT, previous)
+
+
+def test_another_thread_runs_while_a_solve_runs(hard_graph):
+    moments = []
+    stop = threading.Event()
+
+    def count():
+        while not stop.is_set():
+            moments.append(time.monotonic())
+            time.sleep(0.001)
+    counter = threading.Thread(target=count)
+    counter.start()
+    start = time.monotonic()
+    result = twoclub.solve(hard_graph, time_limit=1.5, threads=1)
+    end = time.monotonic()
+    stop.set()
+    counter.join()
+    assert result.status == "time limit"
+    inside = [m for m in moments if start + 0.25 < m < end - 0.25]
+    assert len(inside) > 10
+
+
+def test_ctrl_c_ends_the_run_with_a_valid_set(hard_graph, sigint_handler):
+    timer = threading.Timer(0.5, signal.raise_signal, (signal.SIGINT,))
+    timer.start()
+    result = twoclub.solve(hard_graph, time_limit=120, threads=2)
+    timer.join()
+    assert result.status == "interrupted"
+    assert result.lower <= result.upper == len(result.deleted)
+    assert leaves_two_clubs(hard_graph, result.deleted)
+    # The stop is forgotten: the next solve runs to its end.
+    assert twoclub.solve(nx.karate_club_graph()).status == "optimal"
+
+
+def test_a_second_ctrl_c_raises(hard_graph, sigint_handler):
+    done = threading.Event()
+
+    def keep_pressing():
+        time.sleep(0.3)
+        while not done.is_set():
+            signal.raise_signal(signal.SIGINT)
+            time.sleep(0.01)
+    presser = threading.Thread(target=keep_pressing)
+    presser.start()
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            twoclub.solve(hard_graph, time_limit=120, threads=2)
+    finally:
+        done.set()
+        presser.join()
+
+
+def test_a_time_limit_gives_a_valid_set_and_honest_bounds(hard_graph):
+    result = twoclub.solve(hard_graph, time_limit=0.5)
+    assert result.status == "time limit"
+    assert 0 < result.lower < result.upper == len(result.deleted)
+    assert leaves_two_clubs(hard_graph, result.deleted)
+    assert result.history and all(l <= u for _, l, u in result.history)

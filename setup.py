@@ -20,7 +20,10 @@ KEEP_ASSERTIONS = ["-UNDEBUG", "-O2"]
 
 ParallelCompile("TWOCLUB_BUILD_JOBS", default=0).install()
 
-setup(ext_modules=[Pybind11Extension(
+# setuptools' own build folder, apart from the CMake build's files.
+BUILD_BASE = "build/setuptools"
+
+setup(options={"build": {"build_base": BUILD_BASE}}, ext_modules=[Pybind11Extension(
     "twoclub._engine", SOURCES, cxx_std=20,
     include_dirs=["python/src", "solve", "src"],
     libraries=["cadical"],

@@ -9,8 +9,7 @@ constexpr std::int64_t MOST_TOTAL_WEIGHT = std::numeric_limits<std::int64_t>::ma
 
 }  // namespace
 
-std::optional<KeptWeights> kept_weights(const std::vector<std::int64_t>& costs, const std::vector<char>& kept) {
-  KeptWeights result;
+bool costs_fit(const std::vector<std::int64_t>& costs, const std::vector<char>& kept) {
   std::int64_t free_total = 0;
   std::int64_t kept_count = 0;
   for (std::size_t v = 0; v < costs.size(); ++v) {
@@ -18,31 +17,43 @@ std::optional<KeptWeights> kept_weights(const std::vector<std::int64_t>& costs, 
       ++kept_count;
       continue;
     }
-    if (costs[v] > MOST_TOTAL_WEIGHT - free_total) return std::nullopt;
+    if (costs[v] > MOST_TOTAL_WEIGHT - free_total) return false;
     free_total += costs[v];
   }
-  result.kept_weight = free_total + 1;
-  result.any_kept = kept_count > 0;
-  if (kept_count > 0 && result.kept_weight > (MOST_TOTAL_WEIGHT - free_total) / kept_count) return std::nullopt;
-  result.weights = costs;
-  for (std::size_t v = 0; v < costs.size(); ++v)
-    if (kept[v]) result.weights[v] = result.kept_weight;
-  return result;
+  return kept_count == 0 || free_total + 1 <= (MOST_TOTAL_WEIGHT - free_total) / kept_count;
 }
 
-KeptAnswer kept_answer(const Answer& answer, const KeptWeights& weights) {
+std::int64_t apply_costs_and_keep(CompactGraph& g, const std::vector<std::int64_t>& costs,
+                                  const std::vector<char>& kept) {
+  std::int64_t free_total = 0;
+  bool any_kept = false;
+  for (VertexId v = 0; v < g.size(); ++v) {
+    g.weight[v] = costs[v];
+    if (kept[v])
+      any_kept = true;
+    else
+      free_total += costs[v];
+  }
+  if (!any_kept) return 0;
+  const std::int64_t keep_weight = free_total + 1;
+  for (VertexId v = 0; v < g.size(); ++v)
+    if (kept[v]) g.weight[v] = keep_weight;
+  return keep_weight;
+}
+
+KeptAnswer kept_answer(const Answer& answer, std::int64_t keep_weight) {
   KeptAnswer result;
   result.status = status_text(answer.status);
   result.lower = answer.lower;
-  if (!weights.any_kept) {
+  if (keep_weight == 0) {
     result.upper = answer.upper;
     return result;
   }
   // Every set that keeps them all weighs less than one kept vertex.
-  if (answer.lower >= weights.kept_weight) {
+  if (answer.lower >= keep_weight) {
     result.status = "infeasible";
     return result;
   }
-  if (answer.upper < weights.kept_weight) result.upper = answer.upper;
+  if (answer.upper < keep_weight) result.upper = answer.upper;
   return result;
 }

@@ -12,16 +12,18 @@
 #include <vector>
 
 #include "answer.hpp"
+#include "compact_graph.hpp"
 
-struct KeptWeights {
-  std::vector<std::int64_t> weights;  // the engine's weight of every vertex
-  std::int64_t kept_weight = 0;       // weight of a kept vertex; no set that keeps them all reaches it
-  bool any_kept = false;
-};
+// True when the costs (each >= 1), with the kept vertices made heavy, add
+// up to a total the engine's weights hold.
+bool costs_fit(const std::vector<std::int64_t>& costs, const std::vector<char>& kept);
 
-// The weights for `costs` (each >= 1) with the vertices flagged in `kept`
-// made heavy; nullopt when the total would overflow the engine's weights.
-std::optional<KeptWeights> kept_weights(const std::vector<std::int64_t>& costs, const std::vector<char>& kept);
+// Sets g.weight to the costs and gives every kept vertex the weight
+// keep_weight = (sum of the costs of vertices not kept) + 1, so that a set
+// of weight < keep_weight deletes no kept vertex and exists exactly when
+// one keeping them all does. Returns keep_weight (0 when nothing is kept).
+std::int64_t apply_costs_and_keep(CompactGraph& g, const std::vector<std::int64_t>& costs,
+                                  const std::vector<char>& kept);
 
 // What the answer says about the sets that keep every kept vertex.
 struct KeptAnswer {
@@ -30,4 +32,4 @@ struct KeptAnswer {
   std::optional<std::int64_t> upper;  // cost of the set, when one that keeps them all was found
 };
 
-KeptAnswer kept_answer(const Answer& answer, const KeptWeights& weights);
+KeptAnswer kept_answer(const Answer& answer, std::int64_t keep_weight);

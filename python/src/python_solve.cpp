@@ -25,8 +25,7 @@ constexpr auto SIGNAL_POLL_EVERY = std::chrono::milliseconds(50);
 // What the waiting thread learns while the engines run.
 struct Watch {
   const py::object* progress = nullptr;  // the user's callable, or None
-  std::int64_t kept_weight = 0;          // bounds at or past it are no bounds on sets that keep the kept vertices
-  bool any_kept = false;
+  std::int64_t keep_weight = 0;          // sets this heavy delete a kept vertex; 0 when none is kept
   const RunClock* clock = nullptr;
   int interrupts = 0;                          // KeyboardInterrupts seen
   std::optional<py::error_already_set> error;  // to raise once the engines are stopped
@@ -54,7 +53,7 @@ void poll_signals(Watch& watch) {
 // Records bounds that moved and hands them to the callable; the GIL is held.
 void record_bounds(Watch& watch, const RunBounds& bounds) {
   if (!bounds.all_known || (bounds.lower == watch.lower && bounds.upper == watch.upper)) return;
-  if (watch.any_kept && bounds.upper >= watch.kept_weight) return;
+  if (watch.keep_weight > 0 && bounds.upper >= watch.keep_weight) return;
   watch.lower = bounds.lower;
   watch.upper = bounds.upper;
   const double seconds = elapsed_seconds(*watch.clock);
@@ -109,14 +108,14 @@ py::list flagged(const std::vector<char>& flags) {
 py::dict solve_edges(const InputEdges& edges, const std::vector<std::int64_t>& costs, const py::bytes& kept,
                      const py::dict& keywords, const std::vector<std::string>& without, const py::object& progress) {
   const SolveSettings settings = settings_from_keywords(keywords, without);
-  std::optional<KeptWeights> weights = kept_weights(costs, flags_of(kept));
-  if (!weights) throw py::value_error("costs: the total cost is too large for the engine");
-  const CompactGraph graph = compact_graph_of(edges, weights->weights);
+  const std::vector<char> kept_flags = flags_of(kept);
+  if (!costs_fit(costs, kept_flags)) throw py::value_error("costs: the total cost is too large for the engine");
+  CompactGraph graph = compact_graph_of(edges);
+  const std::int64_t keep_weight = apply_costs_and_keep(graph, costs, kept_flags);
 
   Watch watch;
   watch.progress = &progress;
-  watch.kept_weight = weights->kept_weight;
-  watch.any_kept = weights->any_kept;
+  watch.keep_weight = keep_weight;
   clear_stop();
   stop_shedding();
   RunClock clock;
@@ -135,7 +134,7 @@ py::dict solve_edges(const InputEdges& edges, const std::vector<std::int64_t>& c
   if (!outcome.valid)
     throw std::runtime_error("internal error: the deletion set found leaves a component of diameter 3 or more");
 
-  const KeptAnswer answer = kept_answer(outcome.answer, *weights);
+  const KeptAnswer answer = kept_answer(outcome.answer, keep_weight);
   py::dict result;
   result["status"] = answer.status;
   result["seconds"] = outcome.answer.seconds;

@@ -23,10 +23,16 @@ def cli_answer(binary, path):
 
 @pytest.mark.parametrize("network", ["karate", "dolphins", "lesmis", "polbooks"])
 def test_the_package_answers_as_the_cli(solve_binary, network):
+    # The engines share their time by the clock, so which of several
+    # optimal sets comes first may differ from run to run: the bounds,
+    # the status and the set's names are compared.
     path = DATA / f"{network}.txt"
     status, lower, upper, deleted = cli_answer(solve_binary, path)
-    result = twoclub.solve(twoclub.read(path), threads=1)
-    assert (result.status, result.lower, result.upper, result.deleted) == (status, lower, upper, deleted)
+    graph = twoclub.read(path)
+    result = twoclub.solve(graph, threads=1)
+    assert (result.status, result.lower, result.upper) == (status, lower, upper)
+    assert deleted <= set(graph) and len(result.deleted) == len(deleted)
+    twoclub.check(graph, result.deleted)
 
 
 def test_read_keeps_the_names_and_order_of_the_file(tmp_path):

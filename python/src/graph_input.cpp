@@ -5,8 +5,18 @@
 
 namespace {
 
-// The number `index` gives `node`; the caller made sure every node has one.
-VertexId number_of(PyObject* index, PyObject* node) {
+// The number of `node`: its value when `index` is None (the nodes are the
+// ints 0..vertices-1, in order), else what `index` gives it.
+VertexId number_of(PyObject* index, VertexId vertices, PyObject* node) {
+  if (index == Py_None) {
+    if (PyLong_CheckExact(node)) {
+      const unsigned long value = PyLong_AsUnsignedLong(node);
+      if (value < vertices) return static_cast<VertexId>(value);
+      PyErr_Clear();
+    }
+    PyErr_Format(PyExc_ValueError, "graph: a neighbour %R is not a node", node);
+    throw py::error_already_set();
+  }
   PyObject* number = PyDict_GetItemWithError(index, node);
   if (!number) {
     if (!PyErr_Occurred()) PyErr_Format(PyExc_ValueError, "graph: a neighbour %R is not a node", node);
@@ -30,13 +40,20 @@ VertexId number_or_new(PyObject* index, py::list& nodes, PyObject* node) {
 
 }  // namespace
 
-InputEdges edges_from_adjacency(const py::dict& adjacency, const py::dict& index) {
+InputEdges edges_from_adjacency(const py::dict& adjacency, const py::object& index, VertexId vertices) {
   InputEdges edges;
-  edges.vertices = static_cast<VertexId>(py::len(index));
-  for (auto [node, neighbours] : adjacency) {
-    const VertexId u = number_of(index.ptr(), node.ptr());
-    for (py::handle other : neighbours) {
-      const VertexId v = number_of(index.ptr(), other.ptr());
+  edges.vertices = vertices;
+  Py_ssize_t at = 0;
+  PyObject* node = nullptr;
+  PyObject* neighbours = nullptr;
+  while (PyDict_Next(adjacency.ptr(), &at, &node, &neighbours)) {
+    const VertexId u = number_of(index.ptr(), vertices, node);
+    if (!PyDict_Check(neighbours)) throw py::type_error("graph: the adjacency of a node must be a dict");
+    Py_ssize_t next = 0;
+    PyObject* other = nullptr;
+    PyObject* data = nullptr;
+    while (PyDict_Next(neighbours, &next, &other, &data)) {
+      const VertexId v = number_of(index.ptr(), vertices, other);
       // Both directions are listed: the pair is taken from its smaller end.
       if (u < v) edges.pairs.emplace_back(u, v);
     }

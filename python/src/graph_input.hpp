@@ -17,9 +17,11 @@ struct InputEdges {
   std::vector<std::pair<VertexId, VertexId>> pairs;   // each pair once, smaller end first
 };
 
-// The edges of an adjacency mapping (node -> mapping or set of neighbours,
-// both directions listed, as networkx keeps it); `index` numbers every node.
-InputEdges edges_from_adjacency(const py::dict& adjacency, const py::dict& index);
+// The edges of an adjacency dict (node -> dict keyed by the neighbours,
+// both directions listed, as networkx keeps it) over `vertices` nodes;
+// `index` numbers every node, or is None when the nodes are the ints
+// 0..vertices-1 in order.
+InputEdges edges_from_adjacency(const py::dict& adjacency, const py::object& index, VertexId vertices);
 
 // The edges of an iterable of node pairs; nodes not yet in `index` are
 // numbered in the order met and appended to `nodes`. Raises TypeError for

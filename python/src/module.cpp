@@ -14,10 +14,11 @@ PYBIND11_MODULE(_engine, m) {
       .def_readonly("vertices", &InputEdges::vertices)
       .def("__len__", [](const InputEdges& e) { return e.pairs.size(); })
       .def("pairs", [](const InputEdges& e) { return e.pairs; });
-  m.def("edges_from_adjacency", &edges_from_adjacency, py::arg("adjacency"), py::arg("index"));
+  m.def("edges_from_adjacency", &edges_from_adjacency, py::arg("adjacency"), py::arg("index"),
+        py::arg("vertices"));
   m.def("edges_from_pairs", &edges_from_pairs, py::arg("pairs"), py::arg("index"), py::arg("nodes"));
   m.def("solve", &solve_edges, py::arg("edges"), py::arg("costs"), py::arg("kept"), py::arg("keywords"),
-        py::arg("without"), py::arg("progress"));
+        py::arg("without"), py::arg("progress"), py::arg("spent"));
   m.def("check", &check_deleted, py::arg("edges"), py::arg("deleted"));
   m.def("read_edges", &read_edges_file, py::arg("path"));
   m.def("option_table", &option_table);

@@ -12,6 +12,7 @@
 #include "first_far_path.hpp"
 #include "graph/reader.hpp"
 #include "kept_costs.hpp"
+#include "late_free.hpp"
 #include "memory.hpp"
 #include "run_solve.hpp"
 #include "settings_keywords.hpp"
@@ -106,7 +107,8 @@ py::list flagged(const std::vector<char>& flags) {
 }  // namespace
 
 py::dict solve_edges(const InputEdges& edges, const std::vector<std::int64_t>& costs, const py::bytes& kept,
-                     const py::dict& keywords, const std::vector<std::string>& without, const py::object& progress) {
+                     const py::dict& keywords, const std::vector<std::string>& without, const py::object& progress,
+                     double spent) {
   const SolveSettings settings = settings_from_keywords(keywords, without);
   const std::vector<char> kept_flags = flags_of(kept);
   if (!costs_fit(costs, kept_flags)) throw py::value_error("costs: the total cost is too large for the engine");
@@ -119,9 +121,12 @@ py::dict solve_edges(const InputEdges& edges, const std::vector<std::int64_t>& c
   clear_stop();
   stop_shedding();
   RunClock clock;
+  clock.start -= std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(spent));
   set_time_limit(clock, settings.time_limit);
   watch.clock = &clock;
   SolveHooks hooks = hooks_of(watch);
+  RetiredTasks retired;
+  hooks.retired = &retired;
   SolveOutcome outcome;
   {
     py::gil_scoped_release release;
@@ -145,6 +150,8 @@ py::dict solve_edges(const InputEdges& edges, const std::vector<std::int64_t>& c
   result["deleted"] = has_set ? py::object(flagged(outcome.answer.deleted)) : py::object(py::none());
   result["clusters"] =
       has_set ? py::object(vertex_lists(ordered_clusters(graph, outcome.answer.deleted))) : py::object(py::none());
+  // Freed only now: freeing alongside slows the answer's making down as much as it saves.
+  free_later(std::move(retired));
   return result;
 }
 

@@ -21,9 +21,11 @@ namespace py = pybind11;
 //
 // The first KeyboardInterrupt ends the run with the best set found
 // (status "interrupted"); a second one, or an error raised by `progress`,
-// is raised once the engines are stopped.
+// is raised once the engines are stopped. The run's clock starts `spent`
+// seconds before the call, when the caller began converting the graph.
 py::dict solve_edges(const InputEdges& edges, const std::vector<std::int64_t>& costs, const py::bytes& kept,
-                     const py::dict& keywords, const std::vector<std::string>& without, const py::object& progress);
+                     const py::dict& keywords, const std::vector<std::string>& without, const py::object& progress,
+                     double spent);
 
 // (True, clusters) when the deletion set (one byte per vertex, nonzero
 // for deleted) leaves only

@@ -8,6 +8,8 @@ best set found and a proven lower bound. ``check`` verifies a set,
 an answer.
 """
 
+import gc
+import time
 from dataclasses import dataclass, field
 
 from . import _engine
@@ -128,11 +130,26 @@ def solve(graph, *, costs=None, keep=(), progress=None, without=(), **settings):
     The first Ctrl-C ends the run with the best set found (status
     "interrupted"); a second one raises KeyboardInterrupt.
     """
+    start = time.monotonic()
+    # The collector would walk the whole graph again and again while the
+    # answer's many small lists and sets are made.
+    collecting = gc.isenabled()
+    gc.disable()
+    try:
+        return _solve(graph, costs, keep, progress, without, settings, start)
+    finally:
+        if collecting:
+            gc.enable()
+
+
+def _solve(graph, costs, keep, progress, without, settings, start):
     numbers = numbered(graph)
     values = _costs(graph, costs, numbers, graph)
     flags = _kept(keep, numbers)
     callback = _progress(progress)
-    answer = _engine.solve(numbers.edges, values, flags, settings, _without(without), callback)
+    # The time limit and the seconds count from the call, conversion included.
+    answer = _engine.solve(numbers.edges, values, flags, settings, _without(without), callback,
+                           time.monotonic() - start)
     if isinstance(callback, ProgressLine):
         callback.end()
     nodes = numbers.nodes

@@ -21,9 +21,16 @@ class Numbered:
 
     def __init__(self, nodes, index, edges, attributes=None):
         self.nodes = nodes            # node objects, nodes[i] numbered i
-        self.index = index            # node -> number
+        self._index = index           # node -> number, or None until asked for
         self.edges = edges            # the engine's numbered edges
         self.attributes = attributes  # node -> attribute dict, for graphs that keep them
+
+    @property
+    def index(self):
+        """node -> number, made when first needed (costs, keep, check)."""
+        if self._index is None:
+            self._index = dict(zip(self.nodes, range(len(self.nodes))))
+        return self._index
 
     def numbers_of(self, nodes, argument):
         """The numbers of `nodes`; ValueError naming `argument` for one not in the graph."""
@@ -41,9 +48,11 @@ def _from_networkx(graph):
         raise TypeError("graph: a directed graph has no 2-clubs to find; "
                         "pass graph.to_undirected() to solve its undirected form")
     nodes = list(graph)
-    index = dict(zip(nodes, range(len(nodes))))
-    edges = _engine.edges_from_adjacency(graph._adj, index)
-    return Numbered(nodes, index, edges, graph.nodes)
+    numbered = Numbered(nodes, None, None, graph.nodes)
+    # Nodes 0..n-1 in order, as generators make them, are their own numbers.
+    plain = all(type(node) is int for node in nodes) and nodes == list(range(len(nodes)))
+    numbered.edges = _engine.edges_from_adjacency(graph._adj, None if plain else numbered.index, len(nodes))
+    return numbered
 
 
 def _from_igraph(graph):

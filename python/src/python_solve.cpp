@@ -132,6 +132,8 @@ py::dict solve_edges(const InputEdges& edges, const std::vector<std::int64_t>& c
     py::gil_scoped_release release;
     outcome = run_solve(graph, clock, settings, hooks);
   }
+  // A Ctrl-C while the answer was gathered counts too: after a first it raises.
+  poll_signals(watch);
   if (watch.error) {
     watch.error->restore();
     throw py::error_already_set();

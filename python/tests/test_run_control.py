@@ -19,11 +19,13 @@ def hard_graph():
 
 @pytest.fixture
 def sigint_handler():
-    """SIGINT raising KeyboardInterrupt while armed, ignored once the test is over."""
-    state = {"armed": True, "handled": threading.Event()}
+    """SIGINT raising KeyboardInterrupt at most `raises` times, ignored once
+    the test is over."""
+    state = {"armed": True, "handled": threading.Event(), "raises": 2}
 
     def on_sigint(signo, frame):
-        if state["armed"]:
+        if state["armed"] and state["raises"] > 0:
+            state["raises"] -= 1
             state["handled"].set()
             raise KeyboardInterrupt
     previous = signal.signal(signal.SIGINT, on_sigint)
@@ -65,19 +67,23 @@ def test_ctrl_c_ends_the_run_with_a_valid_set(hard_graph, sigint_handler):
 
 
 def test_a_second_ctrl_c_raises(hard_graph, sigint_handler):
+    # Pressed again and again once the first was seen, so that a second
+    # comes while the run is ending.
     done = threading.Event()
 
     def keep_pressing():
-        time.sleep(0.3)
+        signal.raise_signal(signal.SIGINT)
+        sigint_handler["handled"].wait(10)
         while not done.is_set():
             signal.raise_signal(signal.SIGINT)
-            time.sleep(0.01)
-    presser = threading.Thread(target=keep_pressing)
+            time.sleep(0.001)
+    presser = threading.Timer(0.3, keep_pressing)
     presser.start()
     try:
         with pytest.raises(KeyboardInterrupt):
             twoclub.solve(hard_graph, time_limit=120, threads=2)
     finally:
+        sigint_handler["armed"] = False
         done.set()
         presser.join()
 

@@ -14,7 +14,7 @@ def draw(graph, result, ax, **layout):
     if result.clusters is None:
         raise ValueError("result: the run found no set to draw")
     ax = _axes(ax)
-    colours = colormaps["tab20"]
+    colours = colormaps["tab10"]
     colour_of = {}
     for number, members in enumerate(result.clusters):
         for node in members:

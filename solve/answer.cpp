@@ -51,18 +51,32 @@ const char* status_text(RunStatus status) {
       return "interrupted";
     case RunStatus::memory_limit:
       return "memory limit";
+    case RunStatus::infeasible:
+      return "infeasible";
   }
   return "";
 }
 
-void write_report(std::ostream& out, std::size_t vertices, std::size_t edges, const Answer& answer,
+void write_report(std::ostream& out, const ReportHeader& header, const Answer& answer,
                   const std::vector<std::string>& names) {
-  out << "# nodes: " << vertices << '\n';
-  out << "# edges: " << edges << '\n';
-  out << "# status: " << status_text(answer.status) << '\n';
-  out << "# lower bound: " << answer.lower << '\n';
-  out << "# VDS size = " << answer.upper << '\n';
-  out << "# seconds: " << std::fixed << std::setprecision(3) << answer.seconds << '\n';
+  const char* mark = header.form == AnswerForm::pace ? "c " : "# ";
+  const std::size_t count =
+      static_cast<std::size_t>(std::count(answer.deleted.begin(), answer.deleted.end(), char{1}));
+  out << mark << "nodes: " << header.vertices << '\n';
+  out << mark << "edges: " << header.edges << '\n';
+  out << mark << "format: " << header.format << '\n';
+  out << mark << "status: " << status_text(answer.status) << '\n';
+  if (answer.status != RunStatus::infeasible) {
+    out << mark << "lower bound: " << answer.lower << '\n';
+    out << mark << "VDS size = ";
+    if (answer.found)
+      out << count << '\n';
+    else
+      out << "none\n";
+    if (header.weighted && answer.found) out << mark << "cost: " << answer.upper << '\n';
+  }
+  out << mark << "seconds: " << std::fixed << std::setprecision(3) << answer.seconds << '\n';
+  if (header.form == AnswerForm::pace && answer.found) out << "s " << count << '\n';
   for (std::size_t v = 0; v < answer.deleted.size(); ++v)
     if (answer.deleted[v]) out << names[v] << '\n';
   out.flush();
@@ -143,7 +157,14 @@ const char* closed_text(ClosedBy by) {
 std::string answer_json(const Answer& answer, const std::vector<std::string>& names) {
   std::ostringstream out;
   out << "{\n  \"status\": " << json_string(status_text(answer.status)) << ",\n";
-  out << "  \"lower\": " << answer.lower << ",\n  \"upper\": " << answer.upper << ",\n";
+  if (answer.status == RunStatus::infeasible)
+    out << "  \"lower\": null,\n";
+  else
+    out << "  \"lower\": " << answer.lower << ",\n";
+  if (answer.found)
+    out << "  \"upper\": " << answer.upper << ",\n";
+  else
+    out << "  \"upper\": null,\n";
   out << "  \"seconds\": " << std::fixed << std::setprecision(3) << answer.seconds << ",\n";
   out << "  \"components\": [";
   for (std::size_t i = 0; i < answer.components.size(); ++i) {

@@ -7,30 +7,37 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <thread>
 
 #include "answer.hpp"
-#include "graph/reader.hpp"
+#include "keep.hpp"
 #include "output_file.hpp"
 #include "progress.hpp"
+#include "read_graph.hpp"
 #include "reduce.hpp"
 #include "schedule.hpp"
 #include "stop.hpp"
+#include "vertex_lists.hpp"
 
 namespace {
 
 // Exit statuses besides 0 (answer printed) and 1 (parsing error).
 constexpr int EXIT_USAGE = 2;     // bad command line, graph file not found, output file unwritable
 constexpr int EXIT_IO = 3;        // the graph could not be read, standard output not written, memory out
+constexpr int EXIT_INFEASIBLE = 4;  // no valid set keeps every kept vertex
+constexpr int EXIT_NOT_FOUND = 5;   // stopped before a set keeping every kept vertex was found
 constexpr int EXIT_INTERNAL = 70; // the answer failed its own check
 
 // Bytes in a megabyte of --memory-limit.
 constexpr std::size_t MEGABYTE = std::size_t{1} << 20;
 
 struct Options {
-  std::string graph = "-";   // edge-list file, "-" for standard input
+  std::string graph = "-";   // graph file, "-" for standard input
+  std::string format = "auto";  // the graph's format, by name
+  std::string costs;         // file of vertex costs, empty for none
+  std::string keep;          // file of vertices to keep, empty for none
+  std::string output = "names";  // the answer's form on standard output
   double time_limit = -1;    // seconds, < 0 for none
   unsigned threads = 1;      // worker threads
   std::string json;          // JSON output file, empty for none
@@ -63,25 +70,17 @@ EngineParts parts_without(const std::vector<std::string>& names) {
   return parts;
 }
 
-// The input graph with its names, vertex i being the i-th name read.
-struct InputGraph {
-  CompactGraph graph;
-  std::vector<std::string> names;
+// The input graph with its names and what the files around it say.
+struct InputGraph : GraphInput {
+  std::int64_t keep_weight = 0;  // weight of a kept vertex, 0 when none is kept
+  bool costs = false;            // vertices have costs (METIS weights or --costs)
 };
 
-bool read_input(std::istream& in, InputGraph& input, ParseFailure& failure) {
-  GraphStore store;
-  Graph G;
-  if (!read_edge_list(in, G, store, &failure)) return false;
-  std::vector<std::pair<VertexId, VertexId>> edges;
-  edges.reserve(store.edges.size());
-  for (const Edge& e : store.edges)
-    edges.emplace_back(static_cast<VertexId>(e.end[0]->id), static_cast<VertexId>(e.end[1]->id));
-  input.graph = make_compact_graph(static_cast<VertexId>(store.vertices.size()), edges);
-  input.names.reserve(store.vertices.size());
-  for (Vertex& v : store.vertices) input.names.push_back(std::move(v.name));
-  return true;
-}
+// The answer forms by their --output names.
+const std::vector<std::pair<std::string, AnswerForm>> FORM_NAMES = {
+    {"names", AnswerForm::names},
+    {"pace", AnswerForm::pace},
+};
 
 // Accepts a decimal number that is not negative.
 const CLI::Validator NOT_NEGATIVE(
@@ -99,7 +98,23 @@ int parse_command_line(int argc, char** argv, Options& options) {
   app.set_help_flag("-h,--help", "Print this help and exit");
   unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   options.threads = cores;
-  app.add_option("GRAPH", options.graph, "Edge-list file, one edge per line as two names; standard input when absent or -");
+  app.add_option("GRAPH", options.graph,
+                 "Graph file, in any format --format names, gzip-compressed or not; standard input when absent or -");
+  app.add_option("--format", options.format,
+                 "The graph's format: by the file's extension, then by its first lines, edges when nothing else "
+                 "fits (auto)")
+      ->check(CLI::IsMember({"auto", "edges", "snap", "konect", "mtx", "metis", "dimacs", "pace"}))
+      ->capture_default_str();
+  app.add_option("--costs", options.costs,
+                 "Vertex costs, lines \"name cost\" (an integer >= 1; absent names cost 1): the set found is one of "
+                 "least total cost");
+  app.add_option("--keep", options.keep,
+                 "Vertices never to delete, one name a line; status \"infeasible\" (exit 4) when no valid set keeps "
+                 "them all");
+  app.add_option("--output", options.output,
+                 "Answer form: names under '#' lines, or pace ('c' lines, an \"s COUNT\" line, the names)")
+      ->check(CLI::IsMember({"names", "pace"}))
+      ->capture_default_str();
   app.add_option("--time-limit", options.time_limit, "Stop after this many seconds with the best answer found")
       ->check(NOT_NEGATIVE);
   app.add_option("--threads", options.threads, "Worker threads (default: the machine's cores)")
@@ -140,7 +155,9 @@ int check_outputs(const Options& options) {
   std::vector<std::string> outputs;
   for (const std::string* path : {&options.json, &options.clusters})
     if (!path->empty()) outputs.push_back(*path);
-  std::string clash = output_clash(options.graph, outputs);
+  std::string clash;
+  for (const std::string* input : {&options.graph, &options.costs, &options.keep})
+    if (clash.empty() && !input->empty()) clash = output_clash(*input, outputs);
   if (clash.empty()) return -1;
   std::cerr << "twoclub-solve: " << clash << '\n';
   return EXIT_USAGE;
@@ -164,42 +181,48 @@ int write_outputs(const Options& options, const InputGraph& input, const Answer&
   return status;
 }
 
-// Reads the graph; on failure says why and returns the exit status, else -1.
-int read_graph(const Options& options, InputGraph& input) {
-  std::ifstream file;
-  if (options.graph != "-") {
-    file.open(options.graph, std::ios::binary);
-    if (!file) {
-      std::cerr << "twoclub-solve: cannot open " << options.graph << ": " << std::strerror(errno) << '\n';
-      return EXIT_USAGE;
-    }
+// Says why reading `path` failed and returns the exit status.
+int reading_failed(const std::string& path, const ReadFailure& failure) {
+  const std::string source = path == "-" ? "standard input" : path;
+  if (!failure.parse_error) {
+    std::cerr << "twoclub-solve: cannot " << (failure.cannot_open ? "open " : "read ") << source << ": "
+              << failure.message << '\n';
+    return failure.cannot_open ? EXIT_USAGE : EXIT_IO;
   }
-  const std::string source = options.graph == "-" ? "standard input" : options.graph;
-  // A read error or running out of memory is not the end of the input.
-  std::string read_failure;
-  ParseFailure failure;
-  bool parsed = false;
-  try {
-    parsed = read_input(options.graph == "-" ? std::cin : file, input, failure);
-  } catch (const std::ios_base::failure& e) {
-    read_failure = e.code().message();
-  } catch (const std::bad_alloc&) {
-    read_failure = "out of memory";
+  // Standard output as twoclub gives it; where and what on standard error.
+  std::cout << "Parsing error" << std::endl;
+  std::cerr << "twoclub-solve: " << source << ", line " << failure.line << ": " << failure.message << '\n';
+  return 1;
+}
+
+// Reads the costs and kept vertices named by the options into the graph's
+// weights; on failure says why and returns the exit status, else -1.
+int read_costs_and_keep(const Options& options, InputGraph& input) {
+  ReadFailure failure;
+  std::vector<std::int64_t> costs = input.graph.weight;
+  std::vector<char> kept;
+  if (!options.costs.empty() && !read_costs_file(options.costs, input, costs, failure))
+    return reading_failed(options.costs, failure);
+  if (!options.keep.empty()) {
+    kept.assign(input.graph.size(), 0);
+    if (!read_kept_file(options.keep, input, kept, failure)) return reading_failed(options.keep, failure);
   }
-  if (!read_failure.empty()) {
-    std::cerr << "twoclub-solve: cannot read " << source << ": " << read_failure << '\n';
-    return EXIT_IO;
-  }
-  if (!parsed) {
-    // Standard output as twoclub gives it; where and what on standard error.
-    std::cout << "Parsing error" << std::endl;
-    std::string text = failure.text;
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-    std::cerr << "twoclub-solve: " << source << ", line " << failure.line
-              << ": expected two names separated by spaces, got \"" << text << "\"\n";
-    return 1;
+  input.costs = input.weighted || !options.costs.empty();
+  input.keep_weight = apply_costs_and_keep(input.graph, costs, kept);
+  if (input.keep_weight < 0) {
+    std::cerr << "twoclub-solve: the costs add up to more than " << MOST_TOTAL_WEIGHT << '\n';
+    return EXIT_USAGE;
   }
   return -1;
+}
+
+// Reads the graph; on failure says why and returns the exit status, else -1.
+int read_graph(const Options& options, InputGraph& input) {
+  GraphFormat format = GraphFormat::automatic;
+  parse_graph_format(options.format, format);
+  ReadFailure failure;
+  if (!read_graph_file(options.graph, format, input, failure)) return reading_failed(options.graph, failure);
+  return read_costs_and_keep(options, input);
 }
 
 RunStatus run_status(const RunList& runs) {
@@ -237,18 +260,28 @@ int solve_and_report(const Options& options, const InputGraph& input, const RunC
 
   Answer answer = gather_answer(input.graph.size(), runs);
   answer.status = run_status(runs);
-  if (!answer_is_valid(input.graph, answer)) {
+  judge_kept(answer, input.keep_weight);
+  if (answer.found && !answer_is_valid(input.graph, answer)) {
     std::cerr << "twoclub-solve: internal error: the deletion set found leaves a component of diameter 3 or more\n";
     return EXIT_INTERNAL;
   }
   answer.seconds = elapsed_seconds(clock);
-  write_report(std::cout, input.graph.size(), input.graph.edge_count(), answer, input.names);
+  ReportHeader header;
+  header.vertices = input.graph.size();
+  header.edges = input.graph.edge_count();
+  header.format = graph_format_name(input.format);
+  header.weighted = input.costs;
+  for (const auto& [name, form] : FORM_NAMES)
+    if (name == options.output) header.form = form;
+  write_report(std::cout, header, answer, input.names);
   int status = write_outputs(options, input, answer);
   std::cout.flush();
   if (!std::cout) {
     std::cerr << "twoclub-solve: cannot write standard output\n";
     return EXIT_IO;
   }
+  if (status == 0 && answer.status == RunStatus::infeasible) return EXIT_INFEASIBLE;
+  if (status == 0 && !answer.found) return EXIT_NOT_FOUND;
   return status;
 }
 

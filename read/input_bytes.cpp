@@ -26,8 +26,8 @@ struct InputBytes::Inflater {
 };
 
 InputBytes::InputBytes(std::istream& in) : in_(in) {
-  pending_.resize(sizeof GZIP_MAGIC);
-  pending_.resize(read_raw(pending_.data(), pending_.size()));
+  char magic[sizeof GZIP_MAGIC];
+  pending_.assign(magic, magic + read_raw(magic, sizeof magic));
   if (pending_.size() < sizeof GZIP_MAGIC ||
       std::memcmp(pending_.data(), GZIP_MAGIC, sizeof GZIP_MAGIC) != 0)
     return;

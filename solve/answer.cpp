@@ -154,7 +154,8 @@ const char* closed_text(ClosedBy by) {
 
 }  // namespace
 
-std::string answer_json(const Answer& answer, const std::vector<std::string>& names) {
+void write_json(OutputSink& sink, const Answer& answer, const std::vector<std::string>& names) {
+  // The head is small: made whole, then the deleted names one by one.
   std::ostringstream out;
   out << "{\n  \"status\": " << json_string(status_text(answer.status)) << ",\n";
   if (answer.status == RunStatus::infeasible)
@@ -175,27 +176,35 @@ std::string answer_json(const Answer& answer, const std::vector<std::string>& na
   }
   out << (answer.components.empty() ? "],\n" : "\n  ],\n");
   out << "  \"deleted\": [";
+  sink.put(out.str());
   bool first = true;
   for (std::size_t v = 0; v < answer.deleted.size(); ++v)
     if (answer.deleted[v]) {
-      out << (first ? "" : ", ") << json_string(names[v]);
+      if (!first) sink.put(", ");
+      sink.put(json_string(names[v]));
       first = false;
     }
-  out << "]\n}\n";
-  return out.str();
+  sink.put("]\n}\n");
 }
 
-std::string clusters_text(const CompactGraph& input, const Answer& answer, const std::vector<std::string>& names) {
+std::string answer_json(const Answer& answer, const std::vector<std::string>& names) {
+  return produced_text([&](OutputSink& sink) { write_json(sink, answer, names); });
+}
+
+void write_clusters(OutputSink& sink, const CompactGraph& input, const Answer& answer,
+                    const std::vector<std::string>& names) {
   std::vector<std::vector<VertexId>> clusters = connected_components(input, answer.deleted);
   std::stable_sort(clusters.begin(), clusters.end(),
                    [](const auto& a, const auto& b) { return a.size() > b.size(); });
-  std::string text;
   for (const std::vector<VertexId>& members : clusters) {
     for (std::size_t i = 0; i < members.size(); ++i) {
-      if (i > 0) text += ' ';
-      text += names[members[i]];
+      if (i > 0) sink.put(' ');
+      sink.put(names[members[i]]);
     }
-    text += '\n';
+    sink.put('\n');
   }
-  return text;
+}
+
+std::string clusters_text(const CompactGraph& input, const Answer& answer, const std::vector<std::string>& names) {
+  return produced_text([&](OutputSink& sink) { write_clusters(sink, input, answer, names); });
 }

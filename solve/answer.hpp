@@ -11,6 +11,7 @@
 
 #include "compact_graph.hpp"
 #include "component_run.hpp"
+#include "output_file.hpp"
 
 // How the run ended.
 enum class RunStatus { optimal, time_limit, interrupted, memory_limit, infeasible };
@@ -59,11 +60,18 @@ bool answer_is_valid(const CompactGraph& input, const Answer& answer);
 void write_report(std::ostream& out, const ReportHeader& header, const Answer& answer,
                   const std::vector<std::string>& names);
 
-// The answer as one JSON object.
+// The answer as one JSON object, put into `sink` as it is made.
+void write_json(OutputSink& sink, const Answer& answer, const std::vector<std::string>& names);
+
+// write_json as one string.
 std::string answer_json(const Answer& answer, const std::vector<std::string>& names);
 
 // The components left by the deletion set, one per line: largest first,
 // equal sizes in order of their first vertex, members in input order.
+void write_clusters(OutputSink& sink, const CompactGraph& input, const Answer& answer,
+                    const std::vector<std::string>& names);
+
+// write_clusters as one string.
 std::string clusters_text(const CompactGraph& input, const Answer& answer, const std::vector<std::string>& names);
 
 // A name as a JSON string: UTF-8 kept, control characters, quotes and

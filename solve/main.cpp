@@ -165,9 +165,9 @@ int check_outputs(const Options& options) {
 
 // Writes one output file; EXIT_USAGE when it cannot be, EXIT_IO when it
 // goes to standard output and that fails, 0 when written.
-int write_one_output(const std::string& path, const std::string& content) {
+int write_one_output(const std::string& path, const OutputProducer& produce) {
   OutputTarget target = plan_output(path);
-  if (write_output(target, content)) return 0;
+  if (write_output(target, produce)) return 0;
   if (target.kind == OutputKind::standard_output) return EXIT_IO;
   std::cerr << "twoclub-solve: cannot write " << path << ": " << std::strerror(errno) << '\n';
   return EXIT_USAGE;
@@ -175,9 +175,14 @@ int write_one_output(const std::string& path, const std::string& content) {
 
 int write_outputs(const Options& options, const InputGraph& input, const Answer& answer) {
   int status = 0;
-  if (!options.json.empty()) status = std::max(status, write_one_output(options.json, answer_json(answer, input.names)));
+  if (!options.json.empty())
+    status = std::max(status, write_one_output(options.json, [&](OutputSink& sink) {
+      write_json(sink, answer, input.names);
+    }));
   if (!options.clusters.empty())
-    status = std::max(status, write_one_output(options.clusters, clusters_text(input.graph, answer, input.names)));
+    status = std::max(status, write_one_output(options.clusters, [&](OutputSink& sink) {
+      write_clusters(sink, input.graph, answer, input.names);
+    }));
   return status;
 }
 

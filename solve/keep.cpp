@@ -21,6 +21,37 @@ std::int64_t apply_costs_and_keep(CompactGraph& g, const std::vector<std::int64_
   return keep_weight;
 }
 
+bool kept_far_apart(const CompactGraph& g, const std::vector<char>& kept) {
+  if (kept.empty()) return false;
+  // group[v] == c + 1 for the members of the c-th group of kept vertices
+  // joined through kept ones; near[u] == a + 1 once u is counted as within
+  // distance 2 of a.
+  std::vector<VertexId> group(g.size(), 0), near(g.size(), 0), members;
+  VertexId groups = 0;
+  for (VertexId start = 0; start < g.size(); ++start) {
+    if (!kept[start] || group[start] != 0) continue;
+    const VertexId id = ++groups;
+    members.assign(1, start);
+    group[start] = id;
+    for (std::size_t i = 0; i < members.size(); ++i)
+      for (VertexId u : g.neighbours(members[i]))
+        if (kept[u] && group[u] == 0) group[u] = id, members.push_back(u);
+    for (VertexId a : members) {
+      std::size_t reached = 0;
+      auto count = [&](VertexId u) {
+        if (near[u] != a + 1) near[u] = a + 1, reached += group[u] == id;
+      };
+      count(a);
+      for (VertexId x : g.neighbours(a)) {
+        count(x);
+        for (VertexId y : g.neighbours(x)) count(y);
+      }
+      if (reached < members.size()) return true;
+    }
+  }
+  return false;
+}
+
 void judge_kept(Answer& answer, std::int64_t keep_weight) {
   if (keep_weight == 0) return;
   bool infeasible = false, found = true;

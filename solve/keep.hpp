@@ -27,6 +27,12 @@ constexpr std::int64_t MOST_TOTAL_WEIGHT = INT64_MAX / 4;
 std::int64_t apply_costs_and_keep(CompactGraph& g, const std::vector<std::int64_t>& costs,
                                   const std::vector<char>& kept);
 
+// True when two kept vertices joined by a path of kept vertices are 3 or
+// more apart in g: they stay in one component whatever is deleted, at
+// least as far apart, so no valid set keeps them all. A quick proof of
+// infeasibility, before any engine runs; false says nothing.
+bool kept_far_apart(const CompactGraph& g, const std::vector<char>& kept);
+
 // Judges a gathered answer by keep_weight (0: nothing kept): infeasible
 // when a component's lower bound reaches it, no set found when a best set
 // does; both clear the deletion set.

@@ -73,6 +73,7 @@ EngineParts parts_without(const std::vector<std::string>& names) {
 // The input graph with its names and what the files around it say.
 struct InputGraph : GraphInput {
   std::int64_t keep_weight = 0;  // weight of a kept vertex, 0 when none is kept
+  bool kept_apart = false;       // kept vertices alone show that no valid set keeps them all
   bool costs = false;            // vertices have costs (METIS weights or --costs)
 };
 
@@ -214,6 +215,7 @@ int read_costs_and_keep(const Options& options, InputGraph& input) {
   }
   input.costs = input.weighted || !options.costs.empty();
   input.keep_weight = apply_costs_and_keep(input.graph, costs, kept);
+  input.kept_apart = kept_far_apart(input.graph, kept);
   if (input.keep_weight < 0) {
     std::cerr << "twoclub-solve: the costs add up to more than " << MOST_TOTAL_WEIGHT << '\n';
     return EXIT_USAGE;
@@ -243,8 +245,37 @@ RunStatus run_status(const RunList& runs) {
   return RunStatus::time_limit;
 }
 
+// Prints the answer and writes its files; returns the exit status.
+int print_answer(const Options& options, const InputGraph& input, const RunClock& clock, Answer& answer) {
+  answer.seconds = elapsed_seconds(clock);
+  ReportHeader header;
+  header.vertices = input.graph.size();
+  header.edges = input.graph.edge_count();
+  header.format = graph_format_name(input.format);
+  header.weighted = input.costs;
+  for (const auto& [name, form] : FORM_NAMES)
+    if (name == options.output) header.form = form;
+  write_report(std::cout, header, answer, input.names);
+  int status = write_outputs(options, input, answer);
+  std::cout.flush();
+  if (!std::cout) {
+    std::cerr << "twoclub-solve: cannot write standard output\n";
+    return EXIT_IO;
+  }
+  if (status == 0 && answer.status == RunStatus::infeasible) return EXIT_INFEASIBLE;
+  if (status == 0 && !answer.found) return EXIT_NOT_FOUND;
+  return status;
+}
+
 // Solves the graph and prints the answer; returns the exit status.
 int solve_and_report(const Options& options, const InputGraph& input, const RunClock& clock, RetiredTasks& retired) {
+  if (input.kept_apart) {
+    Answer answer;
+    answer.status = RunStatus::infeasible;
+    answer.found = false;
+    answer.deleted.assign(input.graph.size(), 0);
+    return print_answer(options, input, clock, answer);
+  }
   EngineSettings settings;
   settings.parts = parts_without(options.without);
   settings.threads = options.threads;
@@ -270,24 +301,7 @@ int solve_and_report(const Options& options, const InputGraph& input, const RunC
     std::cerr << "twoclub-solve: internal error: the deletion set found leaves a component of diameter 3 or more\n";
     return EXIT_INTERNAL;
   }
-  answer.seconds = elapsed_seconds(clock);
-  ReportHeader header;
-  header.vertices = input.graph.size();
-  header.edges = input.graph.edge_count();
-  header.format = graph_format_name(input.format);
-  header.weighted = input.costs;
-  for (const auto& [name, form] : FORM_NAMES)
-    if (name == options.output) header.form = form;
-  write_report(std::cout, header, answer, input.names);
-  int status = write_outputs(options, input, answer);
-  std::cout.flush();
-  if (!std::cout) {
-    std::cerr << "twoclub-solve: cannot write standard output\n";
-    return EXIT_IO;
-  }
-  if (status == 0 && answer.status == RunStatus::infeasible) return EXIT_INFEASIBLE;
-  if (status == 0 && !answer.found) return EXIT_NOT_FOUND;
-  return status;
+  return print_answer(options, input, clock, answer);
 }
 
 // Ends the process with `status` once the streams are flushed, without

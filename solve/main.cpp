@@ -100,7 +100,7 @@ int parse_command_line(int argc, char** argv, Options& options) {
   unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   options.threads = cores;
   app.add_option("GRAPH", options.graph,
-                 "Graph file, in any format --format names, gzip-compressed or not; standard input when absent or -");
+                 "Graph file in any of the formats of --format, gzip-compressed or not; standard input when absent or -");
   app.add_option("--format", options.format,
                  "The graph's format: by the file's extension, then by its first lines, edges when nothing else "
                  "fits (auto)")
@@ -111,7 +111,7 @@ int parse_command_line(int argc, char** argv, Options& options) {
                  "least total cost");
   app.add_option("--keep", options.keep,
                  "Vertices never to delete, one name a line; status \"infeasible\" (exit 4) when no valid set keeps "
-                 "them all");
+                 "them all, \"VDS size = none\" (exit 5) when stopped before one that does was found");
   app.add_option("--output", options.output,
                  "Answer form: names under '#' lines, or pace ('c' lines, an \"s COUNT\" line, the names)")
       ->check(CLI::IsMember({"names", "pace"}))

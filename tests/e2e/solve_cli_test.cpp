@@ -389,8 +389,11 @@ TEST(SolveCli, MemoryRunningOutStillGivesTheBestSet) {
   ASSERT_FALSE(scratch.dir().empty());
   const std::string graph = large_sparse_graph();
   std::ofstream(scratch.dir() / "large.txt", std::ios::binary) << graph;
+  // The --memory-limit is below what the graph and the engines' start hold
+  // together, so that the stop comes on a loaded machine too, before the
+  // time limit.
   for (const char* command : {"(ulimit -v 400000; {solve} -q --threads 2 --time-limit 20 large.txt)",
-                              "{solve} -q --threads 2 --time-limit 20 --memory-limit 40 large.txt"}) {
+                              "{solve} -q --threads 2 --time-limit 20 --memory-limit 25 large.txt"}) {
     SCOPED_TRACE(command);
     RunResult run = scratch.run(command);
     ASSERT_EQ(run.status, 0) << run.err;

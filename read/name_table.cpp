@@ -44,17 +44,24 @@ void NameTable::grow() {
   }
 }
 
+bool NameTable::numeric(std::string_view name, std::uint64_t& value) {
+  return plain_number(name, NUMERIC_NAME_LIMIT, value);
+}
+
+VertexId NameTable::id_of_number(std::uint64_t value) {
+  if (value >= numeric_.size()) numeric_.resize(std::max<std::size_t>(value + 1, 2 * numeric_.size()), 0);
+  VertexId& entry = numeric_[value];
+  if (entry == 0) {
+    // A plain number is its own decimal text.
+    names_.push_back(std::to_string(value));
+    entry = size();
+  }
+  return entry - 1;
+}
+
 VertexId NameTable::id_of(std::string_view name) {
   std::uint64_t value = 0;
-  if (plain_number(name, NUMERIC_NAME_LIMIT, value)) {
-    if (value >= numeric_.size()) numeric_.resize(std::max<std::size_t>(value + 1, 2 * numeric_.size()), 0);
-    VertexId& entry = numeric_[value];
-    if (entry == 0) {
-      names_.emplace_back(name);
-      entry = size();
-    }
-    return entry - 1;
-  }
+  if (numeric(name, value)) return id_of_number(value);
   const std::size_t hash = std::hash<std::string_view>{}(name);
   Slot& slot = slots_[slot_of(name, hash)];
   if (slot.id != NO_NAME) return slot.id;

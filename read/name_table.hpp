@@ -23,6 +23,19 @@ class NameTable {
   // The id of `name`, created (the next id) when the name is new.
   VertexId id_of(std::string_view name);
 
+  // The value of `name` when it takes the array (a plain number below
+  // NUMERIC_NAME_LIMIT); false otherwise.
+  static bool numeric(std::string_view name, std::uint64_t& value);
+
+  // Asks for the array entry of `value` ahead of id_of_number, so that the
+  // cache misses of several lines overlap.
+  void prefetch_number(std::uint64_t value) const {
+    if (value < numeric_.size()) __builtin_prefetch(numeric_.data() + value);
+  }
+
+  // id_of for a name that is numeric with this value.
+  VertexId id_of_number(std::uint64_t value);
+
   // The id of `name`, or NO_NAME when it has none.
   VertexId find(std::string_view name) const;
 

@@ -14,7 +14,10 @@ namespace {
 GraphFormat chosen_format(GraphFormat format, std::string_view file_name, TextLines& lines) {
   if (format != GraphFormat::automatic) return format;
   GraphFormat by_name = format_of_name(file_name);
-  return by_name != GraphFormat::automatic ? by_name : format_of_text(lines.peek(DETECTION_BYTES));
+  // The same sample whatever the block size, so that every reader of the
+  // file chooses alike.
+  return by_name != GraphFormat::automatic ? by_name
+                                           : format_of_text(lines.peek(DETECTION_BYTES).substr(0, DETECTION_BYTES));
 }
 
 bool parse(TextLines& lines, GraphFormat format, GraphInput& input, ReadFailure& failure) {

@@ -51,18 +51,32 @@ const char* status_text(RunStatus status) {
       return "interrupted";
     case RunStatus::memory_limit:
       return "memory limit";
+    case RunStatus::infeasible:
+      return "infeasible";
   }
   return "";
 }
 
-void write_report(std::ostream& out, std::size_t vertices, std::size_t edges, const Answer& answer,
+void write_report(std::ostream& out, const ReportHeader& header, const Answer& answer,
                   const std::vector<std::string>& names) {
-  out << "# nodes: " << vertices << '\n';
-  out << "# edges: " << edges << '\n';
-  out << "# status: " << status_text(answer.status) << '\n';
-  out << "# lower bound: " << answer.lower << '\n';
-  out << "# VDS size = " << answer.upper << '\n';
-  out << "# seconds: " << std::fixed << std::setprecision(3) << answer.seconds << '\n';
+  const char* mark = header.form == AnswerForm::pace ? "c " : "# ";
+  const std::size_t count =
+      static_cast<std::size_t>(std::count(answer.deleted.begin(), answer.deleted.end(), char{1}));
+  out << mark << "nodes: " << header.vertices << '\n';
+  out << mark << "edges: " << header.edges << '\n';
+  out << mark << "format: " << header.format << '\n';
+  out << mark << "status: " << status_text(answer.status) << '\n';
+  if (answer.status != RunStatus::infeasible) {
+    out << mark << "lower bound: " << answer.lower << '\n';
+    out << mark << "VDS size = ";
+    if (answer.found)
+      out << count << '\n';
+    else
+      out << "none\n";
+    if (header.weighted && answer.found) out << mark << "cost: " << answer.upper << '\n';
+  }
+  out << mark << "seconds: " << std::fixed << std::setprecision(3) << answer.seconds << '\n';
+  if (header.form == AnswerForm::pace && answer.found) out << "s " << count << '\n';
   for (std::size_t v = 0; v < answer.deleted.size(); ++v)
     if (answer.deleted[v]) out << names[v] << '\n';
   out.flush();
@@ -140,10 +154,18 @@ const char* closed_text(ClosedBy by) {
 
 }  // namespace
 
-std::string answer_json(const Answer& answer, const std::vector<std::string>& names) {
+void write_json(OutputSink& sink, const Answer& answer, const std::vector<std::string>& names) {
+  // The head is small: made whole, then the deleted names one by one.
   std::ostringstream out;
   out << "{\n  \"status\": " << json_string(status_text(answer.status)) << ",\n";
-  out << "  \"lower\": " << answer.lower << ",\n  \"upper\": " << answer.upper << ",\n";
+  if (answer.status == RunStatus::infeasible)
+    out << "  \"lower\": null,\n";
+  else
+    out << "  \"lower\": " << answer.lower << ",\n";
+  if (answer.found)
+    out << "  \"upper\": " << answer.upper << ",\n";
+  else
+    out << "  \"upper\": null,\n";
   out << "  \"seconds\": " << std::fixed << std::setprecision(3) << answer.seconds << ",\n";
   out << "  \"components\": [";
   for (std::size_t i = 0; i < answer.components.size(); ++i) {
@@ -154,14 +176,19 @@ std::string answer_json(const Answer& answer, const std::vector<std::string>& na
   }
   out << (answer.components.empty() ? "],\n" : "\n  ],\n");
   out << "  \"deleted\": [";
+  sink.put(out.str());
   bool first = true;
   for (std::size_t v = 0; v < answer.deleted.size(); ++v)
     if (answer.deleted[v]) {
-      out << (first ? "" : ", ") << json_string(names[v]);
+      if (!first) sink.put(", ");
+      sink.put(json_string(names[v]));
       first = false;
     }
-  out << "]\n}\n";
-  return out.str();
+  sink.put("]\n}\n");
+}
+
+std::string answer_json(const Answer& answer, const std::vector<std::string>& names) {
+  return produced_text([&](OutputSink& sink) { write_json(sink, answer, names); });
 }
 
 std::vector<std::vector<VertexId>> ordered_clusters(const CompactGraph& input, const std::vector<char>& deleted) {
@@ -171,14 +198,17 @@ std::vector<std::vector<VertexId>> ordered_clusters(const CompactGraph& input, c
   return clusters;
 }
 
-std::string clusters_text(const CompactGraph& input, const Answer& answer, const std::vector<std::string>& names) {
-  std::string text;
+void write_clusters(OutputSink& sink, const CompactGraph& input, const Answer& answer,
+                    const std::vector<std::string>& names) {
   for (const std::vector<VertexId>& members : ordered_clusters(input, answer.deleted)) {
     for (std::size_t i = 0; i < members.size(); ++i) {
-      if (i > 0) text += ' ';
-      text += names[members[i]];
+      if (i > 0) sink.put(' ');
+      sink.put(names[members[i]]);
     }
-    text += '\n';
+    sink.put('\n');
   }
-  return text;
+}
+
+std::string clusters_text(const CompactGraph& input, const Answer& answer, const std::vector<std::string>& names) {
+  return produced_text([&](OutputSink& sink) { write_clusters(sink, input, answer, names); });
 }

@@ -11,9 +11,10 @@
 
 #include "compact_graph.hpp"
 #include "component_run.hpp"
+#include "output_file.hpp"
 
 // How the run ended.
-enum class RunStatus { optimal, time_limit, interrupted, memory_limit };
+enum class RunStatus { optimal, time_limit, interrupted, memory_limit, infeasible };
 
 // One component's line of the answer.
 struct ComponentAnswer {
@@ -31,6 +32,20 @@ struct Answer {
   double seconds = 0;                      // wall time of the run
   std::vector<char> deleted;               // one flag per input vertex
   std::vector<ComponentAnswer> components; // the components that needed deletions
+  bool found = true;                       // false: no set keeping the kept vertices, deleted all 0
+};
+
+// How the report lists the deleted vertices: names under '#' lines, or a
+// PACE solution, 'c' comment lines and an "s COUNT" line before them.
+enum class AnswerForm { names, pace };
+
+// What the report says before the answer.
+struct ReportHeader {
+  std::size_t vertices = 0;
+  std::size_t edges = 0;
+  const char* format = "edges";  // the format the graph was read in
+  bool weighted = false;         // vertices have costs: the bounds are costs, a cost line is added
+  AnswerForm form = AnswerForm::names;
 };
 
 // Gathers the best sets of the runs into one deletion set of the input graph.
@@ -39,18 +54,27 @@ Answer gather_answer(std::size_t input_vertices, std::vector<std::unique_ptr<Com
 // True when the answer's deletion set leaves only 2-clubs in the input graph.
 bool answer_is_valid(const CompactGraph& input, const Answer& answer);
 
-// The report: header lines, then the deleted names in input order.
-void write_report(std::ostream& out, std::size_t vertices, std::size_t edges, const Answer& answer,
+// The report: header lines, then the deleted names in input order. The
+// lower bound is left out when the run is infeasible, the size is "none"
+// when no set was found.
+void write_report(std::ostream& out, const ReportHeader& header, const Answer& answer,
                   const std::vector<std::string>& names);
 
-// The answer as one JSON object.
+// The answer as one JSON object, put into `sink` as it is made.
+void write_json(OutputSink& sink, const Answer& answer, const std::vector<std::string>& names);
+
+// write_json as one string.
 std::string answer_json(const Answer& answer, const std::vector<std::string>& names);
 
 // The components left by the deletion set: largest first, equal sizes in
 // order of their first vertex, members in input order.
 std::vector<std::vector<VertexId>> ordered_clusters(const CompactGraph& input, const std::vector<char>& deleted);
 
-// The clusters as above, one per line.
+// The clusters as ordered_clusters gives them, one per line.
+void write_clusters(OutputSink& sink, const CompactGraph& input, const Answer& answer,
+                    const std::vector<std::string>& names);
+
+// write_clusters as one string.
 std::string clusters_text(const CompactGraph& input, const Answer& answer, const std::vector<std::string>& names);
 
 // A name as a JSON string: UTF-8 kept, control characters, quotes and

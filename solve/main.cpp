@@ -7,27 +7,34 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <limits>
 
 #include "answer.hpp"
-#include "graph/reader.hpp"
+#include "keep.hpp"
 #include "output_file.hpp"
 #include "progress.hpp"
 #include "options.hpp"
+#include "read_graph.hpp"
 #include "run_solve.hpp"
 #include "stop.hpp"
+#include "vertex_lists.hpp"
 
 namespace {
 
 // Exit statuses besides 0 (answer printed) and 1 (parsing error).
 constexpr int EXIT_USAGE = 2;     // bad command line, graph file not found, output file unwritable
 constexpr int EXIT_IO = 3;        // the graph could not be read, standard output not written, memory out
+constexpr int EXIT_INFEASIBLE = 4;  // no valid set keeps every kept vertex
+constexpr int EXIT_NOT_FOUND = 5;   // stopped before a set keeping every kept vertex was found
 constexpr int EXIT_INTERNAL = 70; // the answer failed its own check
 
 struct Options {
-  std::string graph = "-";   // edge-list file, "-" for standard input
+  std::string graph = "-";   // graph file, "-" for standard input
+  std::string format = "auto";  // the graph's format, by name
+  std::string costs;         // file of vertex costs, empty for none
+  std::string keep;          // file of vertices to keep, empty for none
+  std::string output = "names";  // the answer's form on standard output
   std::string json;          // JSON output file, empty for none
   std::string clusters;      // clusters output file, empty for none
   bool quiet = false;        // no progress on standard error
@@ -35,25 +42,18 @@ struct Options {
   std::vector<std::string> without;  // engine parts turned off
 };
 
-// The input graph with its names, vertex i being the i-th name read.
-struct InputGraph {
-  CompactGraph graph;
-  std::vector<std::string> names;
+// The input graph with its names and what the files around it say.
+struct InputGraph : GraphInput {
+  std::int64_t keep_weight = 0;  // weight of a kept vertex, 0 when none is kept
+  bool kept_apart = false;       // kept vertices alone show that no valid set keeps them all
+  bool costs = false;            // vertices have costs (METIS weights or --costs)
 };
 
-bool read_input(std::istream& in, InputGraph& input, ParseFailure& failure) {
-  GraphStore store;
-  Graph G;
-  if (!read_edge_list(in, G, store, &failure)) return false;
-  std::vector<std::pair<VertexId, VertexId>> edges;
-  edges.reserve(store.edges.size());
-  for (const Edge& e : store.edges)
-    edges.emplace_back(static_cast<VertexId>(e.end[0]->id), static_cast<VertexId>(e.end[1]->id));
-  input.graph = make_compact_graph(static_cast<VertexId>(store.vertices.size()), edges);
-  input.names.reserve(store.vertices.size());
-  for (Vertex& v : store.vertices) input.names.push_back(std::move(v.name));
-  return true;
-}
+// The answer forms by their --output names.
+const std::vector<std::pair<std::string, AnswerForm>> FORM_NAMES = {
+    {"names", AnswerForm::names},
+    {"pace", AnswerForm::pace},
+};
 
 // Accepts a decimal number that is not negative.
 const CLI::Validator NOT_NEGATIVE(
@@ -85,7 +85,23 @@ int parse_command_line(int argc, char** argv, Options& options) {
       "at most 2, or on a time limit the best set found with a proven lower bound. Prints a report\n"
       "and the deleted names; progress goes to standard error."};
   app.set_help_flag("-h,--help", "Print this help and exit");
-  app.add_option("GRAPH", options.graph, "Edge-list file, one edge per line as two names; standard input when absent or -");
+  app.add_option("GRAPH", options.graph,
+                 "Graph file in any of the formats of --format, gzip-compressed or not; standard input when absent or -");
+  app.add_option("--format", options.format,
+                 "The graph's format: by the file's extension, then by its first lines, edges when nothing else "
+                 "fits (auto)")
+      ->check(CLI::IsMember({"auto", "edges", "snap", "konect", "mtx", "metis", "dimacs", "pace"}))
+      ->capture_default_str();
+  app.add_option("--costs", options.costs,
+                 "Vertex costs, lines \"name cost\" (an integer >= 1; absent names cost 1): the set found is one of "
+                 "least total cost");
+  app.add_option("--keep", options.keep,
+                 "Vertices never to delete, one name a line; status \"infeasible\" (exit 4) when no valid set keeps "
+                 "them all, \"VDS size = none\" (exit 5) when stopped before one that does was found");
+  app.add_option("--output", options.output,
+                 "Answer form: names under '#' lines, or pace ('c' lines, an \"s COUNT\" line, the names)")
+      ->check(CLI::IsMember({"names", "pace"}))
+      ->capture_default_str();
   add_engine_options(app, options.settings);
   app.add_option("--json", options.json, "Also write the answer as JSON to this file");
   app.add_option("--clusters", options.clusters, "Also write the clusters left, one per line, to this file");
@@ -115,7 +131,9 @@ int check_outputs(const Options& options) {
   std::vector<std::string> outputs;
   for (const std::string* path : {&options.json, &options.clusters})
     if (!path->empty()) outputs.push_back(*path);
-  std::string clash = output_clash(options.graph, outputs);
+  std::string clash;
+  for (const std::string* input : {&options.graph, &options.costs, &options.keep})
+    if (clash.empty() && !input->empty()) clash = output_clash(*input, outputs);
   if (clash.empty()) return -1;
   std::cerr << "twoclub-solve: " << clash << '\n';
   return EXIT_USAGE;
@@ -123,9 +141,9 @@ int check_outputs(const Options& options) {
 
 // Writes one output file; EXIT_USAGE when it cannot be, EXIT_IO when it
 // goes to standard output and that fails, 0 when written.
-int write_one_output(const std::string& path, const std::string& content) {
+int write_one_output(const std::string& path, const OutputProducer& produce) {
   OutputTarget target = plan_output(path);
-  if (write_output(target, content)) return 0;
+  if (write_output(target, produce)) return 0;
   if (target.kind == OutputKind::standard_output) return EXIT_IO;
   std::cerr << "twoclub-solve: cannot write " << path << ": " << std::strerror(errno) << '\n';
   return EXIT_USAGE;
@@ -133,52 +151,93 @@ int write_one_output(const std::string& path, const std::string& content) {
 
 int write_outputs(const Options& options, const InputGraph& input, const Answer& answer) {
   int status = 0;
-  if (!options.json.empty()) status = std::max(status, write_one_output(options.json, answer_json(answer, input.names)));
+  if (!options.json.empty())
+    status = std::max(status, write_one_output(options.json, [&](OutputSink& sink) {
+      write_json(sink, answer, input.names);
+    }));
   if (!options.clusters.empty())
-    status = std::max(status, write_one_output(options.clusters, clusters_text(input.graph, answer, input.names)));
+    status = std::max(status, write_one_output(options.clusters, [&](OutputSink& sink) {
+      write_clusters(sink, input.graph, answer, input.names);
+    }));
   return status;
 }
 
-// Reads the graph; on failure says why and returns the exit status, else -1.
-int read_graph(const Options& options, InputGraph& input) {
-  std::ifstream file;
-  if (options.graph != "-") {
-    file.open(options.graph, std::ios::binary);
-    if (!file) {
-      std::cerr << "twoclub-solve: cannot open " << options.graph << ": " << std::strerror(errno) << '\n';
-      return EXIT_USAGE;
-    }
+// Says why reading `path` failed and returns the exit status.
+int reading_failed(const std::string& path, const ReadFailure& failure) {
+  const std::string source = path == "-" ? "standard input" : path;
+  if (!failure.parse_error) {
+    std::cerr << "twoclub-solve: cannot " << (failure.cannot_open ? "open " : "read ") << source << ": "
+              << failure.message << '\n';
+    return failure.cannot_open ? EXIT_USAGE : EXIT_IO;
   }
-  const std::string source = options.graph == "-" ? "standard input" : options.graph;
-  // A read error or running out of memory is not the end of the input.
-  std::string read_failure;
-  ParseFailure failure;
-  bool parsed = false;
-  try {
-    parsed = read_input(options.graph == "-" ? std::cin : file, input, failure);
-  } catch (const std::ios_base::failure& e) {
-    read_failure = e.code().message();
-  } catch (const std::bad_alloc&) {
-    read_failure = "out of memory";
+  // Standard output as twoclub gives it; where and what on standard error.
+  std::cout << "Parsing error" << std::endl;
+  std::cerr << "twoclub-solve: " << source << ", line " << failure.line << ": " << failure.message << '\n';
+  return 1;
+}
+
+// Reads the costs and kept vertices named by the options into the graph's
+// weights; on failure says why and returns the exit status, else -1.
+int read_costs_and_keep(const Options& options, InputGraph& input) {
+  ReadFailure failure;
+  std::vector<std::int64_t> costs = input.graph.weight;
+  std::vector<char> kept;
+  if (!options.costs.empty() && !read_costs_file(options.costs, input, costs, failure))
+    return reading_failed(options.costs, failure);
+  if (!options.keep.empty()) {
+    kept.assign(input.graph.size(), 0);
+    if (!read_kept_file(options.keep, input, kept, failure)) return reading_failed(options.keep, failure);
   }
-  if (!read_failure.empty()) {
-    std::cerr << "twoclub-solve: cannot read " << source << ": " << read_failure << '\n';
-    return EXIT_IO;
-  }
-  if (!parsed) {
-    // Standard output as twoclub gives it; where and what on standard error.
-    std::cout << "Parsing error" << std::endl;
-    std::string text = failure.text;
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-    std::cerr << "twoclub-solve: " << source << ", line " << failure.line
-              << ": expected two names separated by spaces, got \"" << text << "\"\n";
-    return 1;
+  input.costs = input.weighted || !options.costs.empty();
+  input.keep_weight = apply_costs_and_keep(input.graph, costs, kept);
+  input.kept_apart = kept_far_apart(input.graph, kept);
+  if (input.keep_weight < 0) {
+    std::cerr << "twoclub-solve: the costs add up to more than " << MOST_TOTAL_WEIGHT << '\n';
+    return EXIT_USAGE;
   }
   return -1;
 }
 
+// Reads the graph; on failure says why and returns the exit status, else -1.
+int read_graph(const Options& options, InputGraph& input) {
+  GraphFormat format = GraphFormat::automatic;
+  parse_graph_format(options.format, format);
+  ReadFailure failure;
+  if (!read_graph_file(options.graph, format, input, failure)) return reading_failed(options.graph, failure);
+  return read_costs_and_keep(options, input);
+}
+
+// Prints the answer and writes its files; returns the exit status.
+int print_answer(const Options& options, const InputGraph& input, const RunClock& clock, Answer& answer) {
+  answer.seconds = elapsed_seconds(clock);
+  ReportHeader header;
+  header.vertices = input.graph.size();
+  header.edges = input.graph.edge_count();
+  header.format = graph_format_name(input.format);
+  header.weighted = input.costs;
+  for (const auto& [name, form] : FORM_NAMES)
+    if (name == options.output) header.form = form;
+  write_report(std::cout, header, answer, input.names);
+  int status = write_outputs(options, input, answer);
+  std::cout.flush();
+  if (!std::cout) {
+    std::cerr << "twoclub-solve: cannot write standard output\n";
+    return EXIT_IO;
+  }
+  if (status == 0 && answer.status == RunStatus::infeasible) return EXIT_INFEASIBLE;
+  if (status == 0 && !answer.found) return EXIT_NOT_FOUND;
+  return status;
+}
+
 // Solves the graph and prints the answer; returns the exit status.
 int solve_and_report(const Options& options, const InputGraph& input, const RunClock& clock, RetiredTasks& retired) {
+  if (input.kept_apart) {
+    Answer answer;
+    answer.status = RunStatus::infeasible;
+    answer.found = false;
+    answer.deleted.assign(input.graph.size(), 0);
+    return print_answer(options, input, clock, answer);
+  }
   ProgressLine line;
   line.clock = &clock;
   line.terminal = isatty(STDERR_FILENO);
@@ -189,19 +248,12 @@ int solve_and_report(const Options& options, const InputGraph& input, const RunC
   hooks.engines_done = [&line] { end_progress(line); };
   hooks.retired = &retired;
   SolveOutcome outcome = run_solve(input.graph, clock, options.settings, hooks);
-  const Answer& answer = outcome.answer;
   if (!outcome.valid) {
     std::cerr << "twoclub-solve: internal error: the deletion set found leaves a component of diameter 3 or more\n";
     return EXIT_INTERNAL;
   }
-  write_report(std::cout, input.graph.size(), input.graph.edge_count(), answer, input.names);
-  int status = write_outputs(options, input, answer);
-  std::cout.flush();
-  if (!std::cout) {
-    std::cerr << "twoclub-solve: cannot write standard output\n";
-    return EXIT_IO;
-  }
-  return status;
+  judge_kept(outcome.answer, input.keep_weight);
+  return print_answer(options, input, clock, outcome.answer);
 }
 
 // Ends the process with `status` once the streams are flushed, without

@@ -74,14 +74,21 @@ mode_t replacement_mode(const std::string& path) {
   return NEW_FILE_MODE & ~mask;
 }
 
-bool replace_file(const std::string& path, std::string_view content) {
+// Writes what `produce` makes to `fd`; false on error, with errno set.
+bool produce_into(int fd, const OutputProducer& produce) {
+  OutputSink sink([fd](std::string_view block) { return write_all(fd, block); });
+  produce(sink);
+  return sink.flush();
+}
+
+bool replace_file(const std::string& path, const OutputProducer& produce) {
   auto [folder, name] = split_path(path);
   std::string temporary = folder + "/." + name + ".tmp-XXXXXX";
   // A second stop signal waits until the temporary is renamed or removed.
   HoldStopSignals hold;
   int fd = ::mkstemp(temporary.data());
   if (fd < 0) return false;
-  bool ok = ::fchmod(fd, replacement_mode(path)) == 0 && write_all(fd, content);
+  bool ok = ::fchmod(fd, replacement_mode(path)) == 0 && produce_into(fd, produce);
   int error = errno;
   if (::close(fd) != 0 && ok) ok = false, error = errno;
   if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) ok = false, error = errno;
@@ -92,10 +99,10 @@ bool replace_file(const std::string& path, std::string_view content) {
   return ok;
 }
 
-bool write_through(const std::string& path, std::string_view content) {
+bool write_through(const std::string& path, const OutputProducer& produce) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  bool ok = write_all(fd, content);
+  bool ok = produce_into(fd, produce);
   int error = errno;
   if (::close(fd) != 0 && ok) ok = false, error = errno;
   errno = error;
@@ -129,17 +136,47 @@ OutputTarget plan_output(const std::string& path) {
   return {OutputKind::replaced, path};
 }
 
-bool write_output(const OutputTarget& target, std::string_view content) {
+bool OutputSink::flush() {
+  if (ok_ && !buffer_.empty()) {
+    ok_ = write_(buffer_);
+    if (!ok_) error_ = errno;
+  }
+  buffer_.clear();
+  if (!ok_) errno = error_;
+  return ok_;
+}
+
+bool write_output(const OutputTarget& target, const OutputProducer& produce) {
   switch (target.kind) {
-    case OutputKind::standard_output:
-      std::cout.write(content.data(), static_cast<std::streamsize>(content.size()));
-      std::cout.flush();
-      if (!std::cout) errno = EIO;
-      return static_cast<bool>(std::cout);
+    case OutputKind::standard_output: {
+      OutputSink sink([](std::string_view block) {
+        std::cout.write(block.data(), static_cast<std::streamsize>(block.size()));
+        std::cout.flush();
+        if (!std::cout) errno = EIO;
+        return static_cast<bool>(std::cout);
+      });
+      produce(sink);
+      return sink.flush();
+    }
     case OutputKind::replaced:
-      return replace_file(target.path, content);
+      return replace_file(target.path, produce);
     case OutputKind::written_through:
-      return write_through(target.path, content);
+      return write_through(target.path, produce);
   }
   return false;
+}
+
+bool write_output(const OutputTarget& target, std::string_view content) {
+  return write_output(target, [content](OutputSink& sink) { sink.put(content); });
+}
+
+std::string produced_text(const OutputProducer& produce) {
+  std::string text;
+  OutputSink sink([&text](std::string_view block) {
+    text += block;
+    return true;
+  });
+  produce(sink);
+  sink.flush();
+  return text;
 }

@@ -8,6 +8,7 @@
 // standard output already writes to, mean standard output.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,44 @@ std::string output_clash(const std::string& graph, const std::vector<std::string
 // Where `path` is written now.
 OutputTarget plan_output(const std::string& path);
 
-// Writes `content` to the target; false with errno set on failure, which
-// leaves a replaced file as it was.
+// Bytes an output sink gathers before it hands them on.
+constexpr std::size_t OUTPUT_BLOCK_BYTES = std::size_t{1} << 20;
+
+// The pieces of an output as they are made, handed on a block at a time,
+// so that a large output is never held whole.
+class OutputSink {
+ public:
+  // `write` takes a block and says whether it was written (errno set when not).
+  explicit OutputSink(std::function<bool(std::string_view)> write) : write_(std::move(write)) {}
+
+  void put(std::string_view piece) {
+    buffer_ += piece;
+    if (buffer_.size() >= OUTPUT_BLOCK_BYTES) flush();
+  }
+  void put(char c) {
+    buffer_ += c;
+    if (buffer_.size() >= OUTPUT_BLOCK_BYTES) flush();
+  }
+  // Hands on what is gathered; false once any block failed, with errno as
+  // that failure left it. Blocks after a failure are dropped.
+  bool flush();
+
+ private:
+  std::function<bool(std::string_view)> write_;
+  std::string buffer_;
+  bool ok_ = true;
+  int error_ = 0;
+};
+
+// Makes an output by putting its pieces into the sink.
+using OutputProducer = std::function<void(OutputSink&)>;
+
+// Writes what `produce` makes to the target; false with errno set on
+// failure, which leaves a replaced file as it was.
+bool write_output(const OutputTarget& target, const OutputProducer& produce);
+
+// write_output of a whole text.
 bool write_output(const OutputTarget& target, std::string_view content);
+
+// What `produce` makes, as one string.
+std::string produced_text(const OutputProducer& produce);

@@ -45,7 +45,7 @@ void replace_all(std::string& text, const std::string& from, const std::string& 
 const char* kSpider = "a2 a1\na1 h\nh c1\nc1 c2\nh b1\nb1 b2\nx y\ny z\nz x\n";
 
 const std::string kSpiderReport =
-    "# nodes: 10\n# edges: 9\n# status: optimal\n# lower bound: 1\n# VDS size = 1\n# seconds: T\nh\n";
+    "# nodes: 10\n# edges: 9\n# format: edges\n# status: optimal\n# lower bound: 1\n# VDS size = 1\n# seconds: T\nh\n";
 
 // Largest first; equal sizes in order of their first vertex in the input
 // (c before b), members in input order (a2 before a1).
@@ -71,7 +71,7 @@ std::string mask_json(std::string json) {
 }
 
 const std::string kEmptyReport =
-    "# nodes: 0\n# edges: 0\n# status: optimal\n# lower bound: 0\n# VDS size = 0\n# seconds: T\n";
+    "# nodes: 0\n# edges: 0\n# format: edges\n# status: optimal\n# lower bound: 0\n# VDS size = 0\n# seconds: T\n";
 
 // A standard error that is a short message naming the bad option and the
 // way to help, rather than exact wording of the option library.
@@ -100,9 +100,9 @@ const CliCase kCases[] = {
     {"empty_input", "{solve} --quiet < /dev/null", kEmptyReport, "", 0},
     {"comments_and_blank_lines_only", "{solve} --quiet empty.txt", kEmptyReport, "", 0},
     {"path_of_three_is_a_two_club", "{solve} --quiet path3.txt",
-     "# nodes: 3\n# edges: 2\n# status: optimal\n# lower bound: 0\n# VDS size = 0\n# seconds: T\n", "", 0},
+     "# nodes: 3\n# edges: 2\n# format: edges\n# status: optimal\n# lower bound: 0\n# VDS size = 0\n# seconds: T\n", "", 0},
     {"repeats_and_self_loops_skipped", "{solve} --quiet loops.txt",
-     "# nodes: 3\n# edges: 2\n# status: optimal\n# lower bound: 0\n# VDS size = 0\n# seconds: T\n", "", 0},
+     "# nodes: 3\n# edges: 2\n# format: edges\n# status: optimal\n# lower bound: 0\n# VDS size = 0\n# seconds: T\n", "", 0},
     {"progress_on_standard_error", "{solve} spider.txt", kSpiderReport, nullptr, 0},
     // Standard output as in twoclub; standard error says where and what.
     {"parse_error", "{solve} --quiet bad.txt", "Parsing error\n",
@@ -389,8 +389,11 @@ TEST(SolveCli, MemoryRunningOutStillGivesTheBestSet) {
   ASSERT_FALSE(scratch.dir().empty());
   const std::string graph = large_sparse_graph();
   std::ofstream(scratch.dir() / "large.txt", std::ios::binary) << graph;
+  // The --memory-limit is below what the graph and the engines' start hold
+  // together, so that the stop comes on a loaded machine too, before the
+  // time limit.
   for (const char* command : {"(ulimit -v 400000; {solve} -q --threads 2 --time-limit 20 large.txt)",
-                              "{solve} -q --threads 2 --time-limit 20 --memory-limit 40 large.txt"}) {
+                              "{solve} -q --threads 2 --time-limit 20 --memory-limit 25 large.txt"}) {
     SCOPED_TRACE(command);
     RunResult run = scratch.run(command);
     ASSERT_EQ(run.status, 0) << run.err;

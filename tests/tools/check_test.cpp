@@ -359,7 +359,8 @@ INSTANTIATE_TEST_SUITE_P(CheckTool, MalformedReport, testing::ValuesIn(kMalforme
 
 // ---------------------------------------------------------------------------
 // Malformed graphs: exit 2 with file and line; the solver's reader rejects
-// exactly the same inputs.
+// exactly the same inputs. The edges format is named, since the automatic
+// choice reads a line of two names with a tab between as SNAP.
 
 struct MalformedCase {
   const char* name;
@@ -386,7 +387,7 @@ TEST_P(MalformedGraph, StopsWithFileAndLine) {
   Workspace ws;
   ws.put("graph.txt", c.graph);
   ws.put("report.txt", "zz\n");
-  CheckRun run = ws.run({"graph.txt", "report.txt"});
+  CheckRun run = ws.run({"graph.txt", "report.txt", "--format", "edges"});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, std::string("twoclub-check: graph.txt:") + c.message + "\n");

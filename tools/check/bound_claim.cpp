@@ -9,7 +9,7 @@ constexpr std::string_view kOptimal = "optimal";
 
 }  // namespace
 
-std::string bound_claim_failure(const Report& report, int set_size, const std::string& report_source) {
+std::string bound_claim_failure(const Report& report, long long set_size, const std::string& report_source) {
   if (!report.lower_bound) return "";
   const long long bound = *report.lower_bound;
   const std::string where = report_source + ":" + std::to_string(report.lower_bound_line) + ": ";

@@ -9,6 +9,6 @@
 #include "check/report.hpp"
 
 // One-line message naming the lower bound's line when the claim cannot hold
-// for a set of `set_size` vertices; empty when it can, or when the report
+// for a set of size (or cost) `set_size`; empty when it can, or when the report
 // gives no lower bound. `report_source` is the report's name in messages.
-std::string bound_claim_failure(const Report& report, int set_size, const std::string& report_source);
+std::string bound_claim_failure(const Report& report, long long set_size, const std::string& report_source);

@@ -1,10 +1,14 @@
-// twoclub-check GRAPH [REPORT] [--clusters FILE] [--dot FILE]
+// twoclub-check GRAPH [REPORT] [--format F] [--costs FILE] [--keep FILE]
+//               [--clusters FILE] [--dot FILE]
 //
-// Verifies a solver answer: every name the report lists is a vertex of
-// GRAPH, none is listed twice, the report's "# VDS size = " agrees with the
-// list, its lower bound (if any) is not above the set's size and equals it
-// when the report says optimal, and every component left after deleting
-// them has diameter at most 2. Exit status 0 with a summary line on
+// Verifies a solver answer (names form, or PACE form with 'c' lines and an
+// "s COUNT" line): every name the report lists is a vertex of GRAPH, none
+// is listed twice, the report's "# VDS size = " (and "s" line) agrees with
+// the list, no kept vertex is deleted, its "# cost: " (if any) is the
+// set's cost, its lower bound (if any) is not above the set's size (its
+// cost when vertices have costs) and equals it when the report says
+// optimal, and every component left after deleting them has diameter at
+// most 2. Exit status 0 with a summary line on
 // standard output when it holds; 1 with a one-line reason on standard error
 // when it does not; 2 on bad input (a cut-off report included), an unusable
 // file, an output that would overwrite an input or the other output, an
@@ -32,7 +36,10 @@
 #include "check/input_file.hpp"
 #include "check/output_clash.hpp"
 #include "check/output_files.hpp"
+#include "check/pace_answer.hpp"
 #include "check/report.hpp"
+#include "check/graph_formats.hpp"
+#include "check/vertex_claims.hpp"
 
 namespace {
 
@@ -47,6 +54,9 @@ struct Options {
   std::string report_path;    // solver output; "-" is the standard input
   std::string clusters_path;  // empty when not asked for
   std::string dot_path;       // empty when not asked for
+  std::string format = "auto";  // the graph's format
+  std::string costs_path;     // vertex costs; empty when none
+  std::string keep_path;      // vertices never to delete; empty when none
 };
 
 std::string path_text(const std::vector<int>& path, const EdgeGraph& g) {
@@ -63,21 +73,60 @@ std::vector<NamedFile> requested_outputs(const Options& options) {
   return outputs;
 }
 
+// The set's cost, by the costs given.
+long long cost_of(const FormatGraph& read, const DeletionSet& deletion) {
+  long long cost = 0;
+  for (std::size_t v = 0; v < deletion.deleted.size(); ++v)
+    if (deletion.deleted[v]) cost += read.costs[v];
+  return cost;
+}
+
+// The first claim of the report the set does not bear out, or that a
+// kept vertex is deleted; empty when none.
+std::string claims_failure(const FormatGraph& read, const std::vector<bool>& kept, const Report& report,
+                           const PaceAnswer& pace, const DeletionSet& deletion, const std::string& report_source) {
+  for (std::size_t v = 0; v < kept.size(); ++v)
+    if (kept[v] && deletion.deleted[v]) return "\"" + read.graph.names[v] + "\" is to be kept but is deleted";
+  if (pace.count && *pace.count != deletion.count)
+    return report_source + ":" + std::to_string(pace.count_line) + ": the \"s\" line gives " +
+           std::to_string(*pace.count) + " but the answer lists " + std::to_string(deletion.count);
+  const long long cost = cost_of(read, deletion);
+  if (report.stated_cost && *report.stated_cost != cost)
+    return report_source + ":" + std::to_string(report.stated_cost_line) + ": the report gives cost " +
+           std::to_string(*report.stated_cost) + " but the set costs " + std::to_string(cost);
+  // The bounds are costs when the vertices have them.
+  const bool costed = report.stated_cost || read.weighted;
+  return bound_claim_failure(report, costed ? cost : deletion.count, report_source);
+}
+
 int run(const Options& options) {
   auto source = [](const std::string& path) { return path == "-" ? std::string(kStandardInputName) : path; };
   if (options.graph_path == "-" && options.report_path == "-")
     throw InputError("the graph and the report cannot both come from standard input");
   const std::vector<NamedFile> outputs = requested_outputs(options);
-  const std::string clash =
-      output_clash({{"the graph", options.graph_path}, {"the report", options.report_path}}, outputs);
+  std::vector<NamedFile> inputs = {{"the graph", options.graph_path}, {"the report", options.report_path}};
+  if (!options.costs_path.empty()) inputs.push_back({"the costs", options.costs_path});
+  if (!options.keep_path.empty()) inputs.push_back({"the kept vertices", options.keep_path});
+  const std::string clash = output_clash(inputs, outputs);
   if (!clash.empty()) throw InputError(clash);
   const std::string graph_source = source(options.graph_path);
-  EdgeGraph g = parse_edge_list(read_whole_file(options.graph_path), graph_source);
-  Report report = parse_report(read_whole_file(options.report_path), source(options.report_path));
+  FormatGraph read = read_any_format(read_whole_file(options.graph_path), options.format, graph_source);
+  const EdgeGraph& g = read.graph;
+  if (!options.costs_path.empty())
+    read_vertex_costs(read_whole_file(options.costs_path), source(options.costs_path), g, read.costs);
+  std::vector<bool> kept(g.names.size(), false);
+  if (!options.keep_path.empty()) kept = read_kept_vertices(read_whole_file(options.keep_path), source(options.keep_path), g);
+  const std::string report_source = source(options.report_path);
+  std::string report_text = read_whole_file(options.report_path);
+  PaceAnswer pace;
+  if (is_pace_answer(report_text)) {
+    pace = pace_to_names(report_text, report_source);
+    report_text = std::move(pace.report);
+  }
+  Report report = parse_report(report_text, report_source);
 
-  DeletionSet deletion = resolve_deletion_set(g, report, source(options.report_path), graph_source);
-  if (deletion.failure.empty())
-    deletion.failure = bound_claim_failure(report, deletion.count, source(options.report_path));
+  DeletionSet deletion = resolve_deletion_set(g, report, report_source, graph_source);
+  if (deletion.failure.empty()) deletion.failure = claims_failure(read, kept, report, pace, deletion, report_source);
   if (!deletion.failure.empty()) {
     std::cerr << kProgram << ": " << deletion.failure << "\n";
     return kInvalid;
@@ -127,11 +176,18 @@ int main(int argc, char** argv) {
   options.report_path = "-";
   CLI::App app{"Checks that a twoclub answer leaves only 2-clubs, and writes its clusters or a drawing.\n"
                "Exit status: 0 valid, 1 invalid answer, 2 bad input or usage."};
-  app.add_option("GRAPH", options.graph_path, "edge list given to the solver (- for standard input)")->required();
-  app.add_option("REPORT", options.report_path, "solver output (standard input when omitted or -)");
+  app.add_option("GRAPH", options.graph_path, "graph given to the solver, any format, gzip or not (- for standard input)")->required();
+  app.add_option("REPORT", options.report_path, "solver output, names or pace form (standard input when omitted or -)");
   app.add_option("--clusters", options.clusters_path,
                  "write the clusters, one per line, largest first (- for standard output)")
       ->type_name("FILE");
+  app.add_option("--format", options.format,
+                 "the graph's format, as twoclub-solve takes it (auto: by extension, then by the first lines)")
+      ->check(CLI::IsMember({"auto", "edges", "snap", "konect", "mtx", "metis", "dimacs", "pace"}))
+      ->capture_default_str();
+  app.add_option("--costs", options.costs_path, "vertex costs given to the solver: the report's cost is checked")
+      ->type_name("FILE");
+  app.add_option("--keep", options.keep_path, "vertices the solver had to keep: none may be deleted")->type_name("FILE");
   app.add_option("--dot", options.dot_path, "write a Graphviz drawing of the answer (- for standard output)")->type_name("FILE");
   try {
     app.parse(argc, argv);

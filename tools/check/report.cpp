@@ -21,6 +21,7 @@ constexpr std::string_view kDecimal = "a decimal number";
 
 constexpr ClaimLine kSizeLine{"# VDS size", "# VDS size = ", "size", "VDS size", kDecimal};
 constexpr ClaimLine kLowerBoundLine{"# lower bound", "# lower bound: ", "lower bound", "lower bound", kDecimal};
+constexpr ClaimLine kCostLine{"# cost", "# cost: ", "cost", "cost", kDecimal};
 constexpr ClaimLine kStatusLine{"# status", "# status: ", "status", "status", "a status"};
 
 // The first line of the solver's header.
@@ -85,6 +86,8 @@ Report parse_report(std::string_view text, const std::string& source) {
       read_claim(line, line_number, kSizeLine, source, report.stated_size, report.stated_size_line, decimal);
     if (starts_with(line, kLowerBoundLine.start))
       read_claim(line, line_number, kLowerBoundLine, source, report.lower_bound, report.lower_bound_line, decimal);
+    if (starts_with(line, kCostLine.start))
+      read_claim(line, line_number, kCostLine, source, report.stated_cost, report.stated_cost_line, decimal);
     if (starts_with(line, kStatusLine.start))
       read_claim(line, line_number, kStatusLine, source, report.status, report.status_line, any_text);
   }

@@ -4,7 +4,8 @@
 // Of the report lines only the claims about the answer matter, each at most
 // once: a line beginning "# VDS size" must be "# VDS size = " and a decimal
 // number, one beginning "# lower bound" must be "# lower bound: " and a
-// decimal number, and one beginning "# status" must be "# status: " and a
+// decimal number, one beginning "# cost" must be "# cost: " and a decimal
+// number, and one beginning "# status" must be "# status: " and a
 // status (one trailing '\r' allowed on each, and not part of the value). A
 // report with the solver's header ("# nodes: ") must have the size line, or
 // the run that wrote it was cut off. A list of names without any report
@@ -30,6 +31,8 @@ struct Report {
   std::size_t stated_size_line = 0;      // that line's number, 0 when there is none
   std::optional<long long> lower_bound;  // the number on the "# lower bound: " line, if any
   std::size_t lower_bound_line = 0;      // that line's number, 0 when there is none
+  std::optional<long long> stated_cost;  // the number on the "# cost: " line, if any
+  std::size_t stated_cost_line = 0;      // that line's number, 0 when there is none
   std::optional<std::string> status;     // what follows "# status: ", if there is such a line
   std::size_t status_line = 0;           // that line's number, 0 when there is none
 };

@@ -1,0 +1,33 @@
+#include "graph_format.hpp"
+
+#include <utility>
+
+namespace {
+
+constexpr std::pair<GraphFormat, const char*> FORMAT_NAMES[] = {
+    {GraphFormat::automatic, "auto"}, {GraphFormat::edges, "edges"},   {GraphFormat::snap, "snap"},
+    {GraphFormat::konect, "konect"},  {GraphFormat::mtx, "mtx"},       {GraphFormat::metis, "metis"},
+    {GraphFormat::dimacs, "dimacs"},  {GraphFormat::pace, "pace"},
+};
+
+}  // namespace
+
+bool parse_graph_format(std::string_view text, GraphFormat& format) {
+  for (const auto& [known, name] : FORMAT_NAMES)
+    if (text == name) {
+      format = known;
+      return true;
+    }
+  return false;
+}
+
+const char* graph_format_name(GraphFormat format) {
+  for (const auto& [known, name] : FORMAT_NAMES)
+    if (known == format) return name;
+  return "";
+}
+
+bool is_numbered(GraphFormat format) {
+  return format == GraphFormat::mtx || format == GraphFormat::metis || format == GraphFormat::dimacs ||
+         format == GraphFormat::pace;
+}

@@ -1,0 +1,16 @@
+// The graph file formats that twoclub-solve and twoclub-check read, by name.
+#pragma once
+
+#include <string_view>
+
+enum class GraphFormat { automatic, edges, snap, konect, mtx, metis, dimacs, pace };
+
+// Sets `format` from its command-line name ("auto", "edges", ...); false
+// for an unknown name.
+bool parse_graph_format(std::string_view text, GraphFormat& format);
+
+// The command-line name of `format`.
+const char* graph_format_name(GraphFormat format);
+
+// True for the formats whose vertices are the numbers 1..n.
+bool is_numbered(GraphFormat format);

@@ -8,9 +8,7 @@
 #include "graph/stamps.hpp"
 #include "graph/traversal.hpp"
 #include "search/path_search.hpp"
-
-std::int64_t DISJOINT_BOUND_SHUFFLE_PCT = 50;
-float DISJOINT_BOUND_SHUFFLE_DIST = 0.5f;
+#include "search/workspace.hpp"
 
 // Start vertices in ascending degree order.
 static bool vertex_compare(Vertex* x, Vertex* y) { return x->deg < y->deg; }
@@ -20,27 +18,6 @@ static bool vertex_compare(Vertex* x, Vertex* y) { return x->deg < y->deg; }
 namespace {
 
 constexpr std::uint32_t NONE = static_cast<std::uint32_t>(-1);
-
-// The packing over the positions of G.V: the graph as arrays and the
-// scratch of the searches, kept between calls with its storage. A position
-// counts as reached only while its stamp is the current search's, so
-// nothing is cleared after a search.
-//
-// Levels 1 and 2 of a search, with their parents, do not depend on the
-// residuals (only the step to level 3 looks at them), so the repeated steps
-// from one start search them once; level 3 has a stamp of its own.
-struct Packing {
-  ArrayGraph C;
-  std::vector<std::int64_t> residual;
-  std::vector<std::uint64_t> deg;
-  Stamps reached;   // at level 0, 1 or 2
-  Stamps reached3;  // at level 3
-  std::vector<std::int32_t> dist;
-  std::vector<std::uint32_t> parent;  // the position that took it over last
-  std::vector<std::uint64_t> score;   // degree sum from the start
-  std::vector<std::uint32_t> level;   // level 2 once searched
-  std::vector<std::uint32_t> next;    // the level being collected; level 3 at the end
-};
 
 // Sets up the arrays for G, the residuals taken from the vertices.
 void prepare(const Graph& G, Packing& P) {
@@ -182,8 +159,8 @@ bool pack_from(Packing& P, std::uint32_t a, long long& lb, bool fresh) {
 
 }  // namespace
 
-bool disjoint_bound_find_p4(Graph& G, Vertex* a, long long& lb) {
-  static Packing P;
+bool disjoint_bound_find_p4(Graph& G, Workspace& ws, Vertex* a, long long& lb) {
+  Packing& P = ws.packing;
   if (a->deg == 0) return false;  // no path from a
   prepare(G, P);
   bool result = pack_from(P, static_cast<std::uint32_t>(a->iterV), lb, true);
@@ -192,12 +169,12 @@ bool disjoint_bound_find_p4(Graph& G, Vertex* a, long long& lb) {
   return result;
 }
 
-long long disjoint_bound(Graph& G) {
-  static std::vector<Vertex*> order;  // kept with its storage
+long long disjoint_bound(Graph& G, Workspace& ws) {
+  Packing& P = ws.packing;
+  std::vector<Vertex*>& order = P.order;
   order.assign(G.V.begin(), G.V.end());
   std::sort(order.begin(), order.end(), vertex_compare);
   for (Vertex* x : G.V) x->residual = path_weight(x);
-  static Packing P;
   prepare(G, P);
   long long lb = 0;
   for (Vertex* a : order)
@@ -210,14 +187,14 @@ long long disjoint_bound(Graph& G) {
 
 // ---------------------------------------------------------------------------
 
-void disjoint_bound_shuffle(std::vector<Vertex*>& order) {
+void disjoint_bound_shuffle(std::vector<Vertex*>& order, const CoreOptions& options) {
   if (order.empty()) return;
   const std::int64_t length = static_cast<std::int64_t>(order.size());
   for (std::int64_t i = 0; i < length; ++i) {
     int r1 = std::rand();
-    if (r1 % 100 >= DISJOINT_BOUND_SHUFFLE_PCT) continue;
+    if (r1 % 100 >= options.shuffle_pct) continue;
     int r2 = std::rand();
-    std::int64_t off = static_cast<std::int64_t>(static_cast<float>(r2 % length) * DISJOINT_BOUND_SHUFFLE_DIST);
+    std::int64_t off = static_cast<std::int64_t>(static_cast<float>(r2 % length) * options.shuffle_dist);
     int r3 = std::rand();
     std::int64_t j = (r3 % 2 == 1) ? i + off : i - off;
     if (0 <= j && j < length) std::swap(order[i], order[j]);

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cassert>
 
+#include "search/workspace.hpp"
+
 const long infty = 100000000;
-std::int64_t fake_edge = 10;
+
+Edge* fake_edge_marker(const CoreOptions& options) { return reinterpret_cast<Edge*>(options.fake_edge); }
 
 namespace {
-
-Edge* fake_edge_marker() { return reinterpret_cast<Edge*>(fake_edge); }
 
 F_Vertex* entry_node(Vertex* v) { return v->f_vertices[0]; }
 F_Vertex* exit_node(Vertex* v) { return v->f_vertices[1]; }
@@ -22,13 +23,13 @@ bool occurs_in(const Adjacency& edges, Vertex* v) {
 
 }  // namespace
 
-void construct_flow_graph(Graph& G, F_Graph& FG) {
+void construct_flow_graph(Graph& G, F_Graph& FG, const CoreOptions& options) {
   for (Vertex* v : G.V) {
     F_Vertex* entry = create_vertex(FG);
     F_Vertex* exit = create_vertex(FG);
     v->f_vertices.push_back(entry);
     v->f_vertices.push_back(exit);
-    create_edge(FG, entry, exit, v->weight, fake_edge_marker());
+    create_edge(FG, entry, exit, v->weight, fake_edge_marker(options));
   }
   for (Edge* e : G.E) {
     Vertex* p = e->end[0];
@@ -38,11 +39,12 @@ void construct_flow_graph(Graph& G, F_Graph& FG) {
   }
 }
 
-long vertex_connectivity_helper(F_Graph& FG, F_Vertex* s, F_Vertex* t, Vertex* y, Vertex* x) {
+long vertex_connectivity_helper(F_Graph& FG, F_Vertex* s, F_Vertex* t, Vertex* y, Vertex* x,
+                                const CoreOptions& options) {
   assert(s->edges.size() == 0);
   assert(t->edges.size() == 0);
-  F_Edge* from_s = create_edge(FG, s, exit_node(x), infty, fake_edge_marker());
-  F_Edge* to_t = create_edge(FG, entry_node(y), t, infty, fake_edge_marker());
+  F_Edge* from_s = create_edge(FG, s, exit_node(x), infty, fake_edge_marker(options));
+  F_Edge* to_t = create_edge(FG, entry_node(y), t, infty, fake_edge_marker(options));
   assert(s->edges.size() == 1);
   assert(t->edges.size() == 1);
   assert(s->edges.front().second->cap == infty && s->edges.front().second->rev->cap == 0);
@@ -84,7 +86,7 @@ void reset_flow_graph(F_Graph& FG) {
   }
 }
 
-long vertex_connectivity(Graph& G) {
+long vertex_connectivity(Graph& G, Workspace& ws) {
   if (G.V.empty()) return 0;
 
   long total = 0;
@@ -100,15 +102,15 @@ long vertex_connectivity(Graph& G) {
     if (v->deg < x->deg) x = v;
   }
 
-  F_Graph FG;
-  construct_flow_graph(G, FG);
+  F_Graph FG(ws.flow_pools);
+  construct_flow_graph(G, FG, ws.options);
   F_Vertex* s = create_vertex(FG);
   F_Vertex* t = create_vertex(FG);
 
   bool done = false;
   for (Vertex* y : G.V) {
     if (y == x || occurs_in(x->edges, y)) continue;
-    best = std::min(best, vertex_connectivity_helper(FG, s, t, y, x));
+    best = std::min(best, vertex_connectivity_helper(FG, s, t, y, x, ws.options));
     if (best == 0) {
       done = true;
       break;
@@ -120,7 +122,7 @@ long vertex_connectivity(Graph& G) {
     for (auto& eb : x->edges) {
       Vertex* b = eb.first;
       if (a->id < b->id && !occurs_in(a->edges, b)) {
-        best = std::min(best, vertex_connectivity_helper(FG, s, t, a, b));
+        best = std::min(best, vertex_connectivity_helper(FG, s, t, a, b, ws.options));
         if (best == 0) {
           done = true;
           break;

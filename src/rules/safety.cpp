@@ -25,27 +25,28 @@ static void candidate_partners(Vertex* w, const std::vector<Vertex*>& M, long lo
   }
 }
 
-bool safety_guarantee(const std::vector<Vertex*>& M, long long k) {
+bool safety_guarantee(const std::vector<Vertex*>& M, long long k, SafetyScratch& S) {
   for (Vertex* w : M) {
     for (auto& [b, e] : w->edges) {
       assert(!b->marked);
       b->marked = true;
     }
-    static std::vector<Vertex*> X;  // kept with its storage
+    std::vector<Vertex*>& X = S.partners;
     candidate_partners(w, M, k, X);
     for (auto& [b, e] : w->edges) b->marked = false;
-    if (induced_p4_exists(w, X)) return false;
+    if (induced_p4_exists(w, X, S)) return false;
   }
   return true;
 }
 
 // ---------------------------------------------------------------------------
 
-// The neighbours of the vertices of `from` that are not adjacent to w (not
+// The neighbours of the vertices of S.first that are not adjacent to w (not
 // marked), each once: the candidates for z.
-static const std::vector<Vertex*>& middle_candidates(const std::vector<Vertex*>& from) {
-  static std::vector<Vertex*> second;  // kept with their storage
-  static std::vector<Vertex*> third;
+static const std::vector<Vertex*>& middle_candidates(SafetyScratch& S) {
+  std::vector<Vertex*>& from = S.first;
+  std::vector<Vertex*>& second = S.second;
+  std::vector<Vertex*>& third = S.third;
   second.clear();
   collect_unmarked_neighbours(from, second, &Vertex::visited);
   for (Vertex* x : second) {
@@ -83,7 +84,7 @@ static bool induced_through(Vertex* z) {
   return result;
 }
 
-bool induced_p4_exists(Vertex* w, const std::vector<Vertex*>& X) {
+bool induced_p4_exists(Vertex* w, const std::vector<Vertex*>& X, SafetyScratch& S) {
   for (Vertex* t : X) {
     assert(!t->marked2);
     t->marked2 = true;
@@ -92,13 +93,13 @@ bool induced_p4_exists(Vertex* w, const std::vector<Vertex*>& X) {
     assert(!a->marked);
     a->marked = true;
   }
-  static std::vector<Vertex*> first;  // kept with its storage
+  std::vector<Vertex*>& first = S.first;
   first.clear();
   for (Vertex* t : X)
     if (!t->marked) first.push_back(t);
 
   bool result = false;
-  for (Vertex* z : middle_candidates(first))
+  for (Vertex* z : middle_candidates(S))
     if (induced_through(z)) {
       result = true;
       break;

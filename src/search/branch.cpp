@@ -8,6 +8,7 @@
 #include "bounds/disjoint_bound.hpp"
 #include "rules/optimize.hpp"
 #include "search/path_search.hpp"
+#include "search/workspace.hpp"
 #include "undo/constraints.hpp"
 #include "undo/edge_deletion.hpp"
 #include "undo/snapshot.hpp"
@@ -60,10 +61,10 @@ void move_append(std::vector<T>& from, std::vector<T>& to) {
 // Solves the component now alone in G with the least budget from its own
 // lower bound (or one attempt with all of r for the last one). Returns the
 // budget used, or r + 1 on failure.
-long long solve_component(Graph& G, long long r, bool last) {
-  long long t = last ? r : disjoint_bound(G);
+long long solve_component(Graph& G, Workspace& ws, long long r, bool last) {
+  long long t = last ? r : disjoint_bound(G, ws);
   while (t <= r) {
-    if (vds_branch(G, t)) break;
+    if (vds_branch(G, ws, t)) break;
     ++t;
   }
   return t;
@@ -71,10 +72,10 @@ long long solve_component(Graph& G, long long r, bool last) {
 
 }  // namespace
 
-bool vds_branch(Graph& G, long long k) {
+bool vds_branch(Graph& G, Workspace& ws, long long k) {
   Vertex* P[4];
-  find_p4(G, P[0], P[1], P[2], P[3]);
-  long long lower_bound = disjoint_bound(G);
+  find_p4(G, ws, P[0], P[1], P[2], P[3]);
+  long long lower_bound = disjoint_bound(G, ws);
   if (k < 0) return false;
   G.steps++;
   if (!constraints_hold(G)) return false;
@@ -84,7 +85,7 @@ bool vds_branch(Graph& G, long long k) {
 
   if (!G.V.empty()) {
     unsigned long count = label_components(G);
-    if (count > 1) return vds_branch_split(G, count, k);
+    if (count > 1) return vds_branch_split(G, ws, count, k);
   }
   if (std::max(lower_bound, cut_bound(G)) > k) return false;
 
@@ -101,8 +102,8 @@ bool vds_branch(Graph& G, long long k) {
 
     for (int t = 0; t < j; ++t) mark_permanent(G, P[t]);
     add_to_vds(G, k, P[j]);
-    graph_optimize(G, k);
-    if (vds_branch(G, k)) return true;
+    graph_optimize(G, ws, k);
+    if (vds_branch(G, ws, k)) return true;
 
     k = k0;
     restore_snapshot(G, snapshot);
@@ -116,7 +117,7 @@ bool vds_branch(Graph& G, long long k) {
   return false;
 }
 
-bool vds_branch_split(Graph& G, unsigned long count, long long k) {
+bool vds_branch_split(Graph& G, Workspace& ws, unsigned long count, long long k) {
   if (k < 0) return false;
   G.cuts++;
 
@@ -146,7 +147,7 @@ bool vds_branch_split(Graph& G, unsigned long count, long long k) {
     assert(G.changes.size() == 0);
     graph_snapshot S1 = create_snapshot(G);
 
-    long long t = solve_component(G, r, i == count);
+    long long t = solve_component(G, ws, r, i == count);
     if (t <= r) {
       while (!G.V.empty()) delete_vertex(G, G.V.front());
     } else {

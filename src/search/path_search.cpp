@@ -6,6 +6,7 @@
 
 #include "graph/stamps.hpp"
 #include "graph/traversal.hpp"
+#include "search/workspace.hpp"
 
 void heaviest_paths_from(Vertex* a, LevelLists& lists) {
   lists.touched.clear();
@@ -78,18 +79,6 @@ static void three_heaviest(const Graph& G, std::int64_t top[3]) {
 namespace {
 
 constexpr std::uint32_t NONE = static_cast<std::uint32_t>(-1);
-
-// Per position x of G.V, the largest value over its neighbours (`top`, 0
-// without neighbours), the first neighbour with it (`top_at`), and the
-// largest value over the other neighbours (`second`, 0 without): so the
-// largest value over all neighbours but one is known at once. Filled in
-// for a position when first asked for, once per find_p4 call.
-struct Heaviest {
-  Stamps known;
-  std::vector<std::int64_t> top;
-  std::vector<std::uint32_t> top_at;
-  std::vector<std::int64_t> second;
-};
 
 void start_call(Heaviest& H, std::size_t n) {
   clear_stamps(H.known);
@@ -170,11 +159,12 @@ static bool cannot_beat(Vertex* start, std::int64_t best, const std::int64_t top
          heaviest_tail_bound(start, tail, neighbour) <= best;
 }
 
-void find_p4(Graph& G, Vertex*& a, Vertex*& b, Vertex*& c, Vertex*& d) {
+void find_p4(Graph& G, Workspace& ws, Vertex*& a, Vertex*& b, Vertex*& c, Vertex*& d) {
   Vertex* path[4] = {nullptr, nullptr, nullptr, nullptr};
   std::int64_t best = 0;
-  static LevelLists lists;  // kept between calls with its storage
-  static Heaviest neighbour, tail;  // likewise
+  LevelLists& lists = ws.paths.lists;
+  Heaviest& neighbour = ws.paths.neighbour;
+  Heaviest& tail = ws.paths.tail;
   start_call(neighbour, G.V.size());
   start_call(tail, G.V.size());
   std::int64_t top[3];

@@ -14,6 +14,7 @@
 #include "support/brute_force.hpp"
 #include "support/test_graph.hpp"
 #include "undo/constraints.hpp"
+#include "search/workspace.hpp"
 
 namespace {
 
@@ -61,6 +62,7 @@ const BoundCase kBoundCases[] = {
 class DisjointBound : public testing::TestWithParam<BoundCase> {};
 
 TEST_P(DisjointBound, PacksPathsGreedily) {
+  Workspace ws;
   const BoundCase& c = GetParam();
   TestGraph T(c.edges);
   for_each_assignment(c.weights, [&](const std::string& n, long long w) { T.v(n)->weight = w; });
@@ -68,7 +70,7 @@ TEST_P(DisjointBound, PacksPathsGreedily) {
     for (Vertex* v : std::vector<Vertex*>(T.G.V)) mark_permanent(T.G, v);
   const std::vector<Vertex*> order_before = T.G.V;
 
-  EXPECT_EQ(disjoint_bound(T.G), c.expected);
+  EXPECT_EQ(disjoint_bound(T.G, ws), c.expected);
 
   for_each_assignment(c.residuals, [&](const std::string& n, long long r) {
     EXPECT_EQ(T.v(n)->residual, r) << n;
@@ -84,8 +86,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, DisjointBound, testing::ValuesIn(kBoundCases),
                          });
 
 TEST(DisjointBoundValue, SixCycleLeavesTwoVerticesWithResidual) {
+  Workspace ws;
   TestGraph T("a b\nb c\nc d\nd f\nf e\ne a\n");
-  EXPECT_EQ(disjoint_bound(T.G), 1);
+  EXPECT_EQ(disjoint_bound(T.G, ws), 1);
   int left = 0;
   for (Vertex* v : T.G.V) {
     EXPECT_TRUE(v->residual == 0 || v->residual == 1) << v->name;
@@ -96,15 +99,16 @@ TEST(DisjointBoundValue, SixCycleLeavesTwoVerticesWithResidual) {
 }
 
 TEST(DisjointBoundValue, RecomputesCapacitiesOnEveryCall) {
+  Workspace ws;
   TestGraph T("a b\nb c\nc d\n");
-  EXPECT_EQ(disjoint_bound(T.G), 1);
-  EXPECT_EQ(disjoint_bound(T.G), 1);
+  EXPECT_EQ(disjoint_bound(T.G, ws), 1);
+  EXPECT_EQ(disjoint_bound(T.G, ws), 1);
   T.v("b")->weight = 4;
   T.v("c")->weight = 4;
   T.v("a")->weight = 3;
   T.v("d")->weight = 2;
   // One path, limited by d.
-  EXPECT_EQ(disjoint_bound(T.G), 2);
+  EXPECT_EQ(disjoint_bound(T.G, ws), 2);
 }
 
 // ---------------------------------------------------------------------------
@@ -153,13 +157,14 @@ const StepCase kStepCases[] = {
 class PackingStep : public testing::TestWithParam<StepCase> {};
 
 TEST_P(PackingStep, ChoosesTheDocumentedPath) {
+  Workspace ws;
   const StepCase& c = GetParam();
   TestGraph T(c.edges);
   for (Vertex* v : T.G.V) v->residual = 1;
   for_each_assignment(c.residuals, [&](const std::string& n, long long r) { T.v(n)->residual = r; });
 
   long long lb = 10;
-  EXPECT_EQ(disjoint_bound_find_p4(T.G, T.v(c.start), lb), c.packs);
+  EXPECT_EQ(disjoint_bound_find_p4(T.G, ws, T.v(c.start), lb), c.packs);
   EXPECT_EQ(lb, 10 + c.amount);
   for_each_assignment(c.after, [&](const std::string& n, long long r) {
     EXPECT_EQ(T.v(n)->residual, r) << n;
@@ -196,11 +201,12 @@ namespace {
 // On small random graphs the packing never exceeds the size of a smallest
 // deletion set, and it is positive exactly when some deletion is needed.
 TEST(DisjointBoundValue, NeverExceedsTheOptimum) {
+  Workspace ws;
   for (int kind = 0; kind < 5; ++kind) {
     for (std::uint32_t seed = 1; seed <= 16; ++seed) {
       SmallGraph g = random_small_graph(seed * 17 + kind, 8 + seed % 5, kind);
       TestGraph T(g.edge_list());
-      long long bound = disjoint_bound(T.G);
+      long long bound = disjoint_bound(T.G, ws);
       int optimum = min_deletion_size(g);
       EXPECT_LE(bound, optimum) << g.edge_list();
       EXPECT_EQ(bound > 0, optimum > 0) << g.edge_list();
@@ -229,42 +235,35 @@ int draws_of(unsigned seed, F f) {
 class Shuffle : public testing::Test {
  protected:
   void SetUp() override {
-    pct_ = DISJOINT_BOUND_SHUFFLE_PCT;
-    dist_ = DISJOINT_BOUND_SHUFFLE_DIST;
     T_ = std::make_unique<TestGraph>("a b\nb c\nc d\nd e\ne f\nf g\ng h\n");
     order_ = T_->G.V;
-  }
-  void TearDown() override {
-    DISJOINT_BOUND_SHUFFLE_PCT = pct_;
-    DISJOINT_BOUND_SHUFFLE_DIST = dist_;
   }
 
   std::unique_ptr<TestGraph> T_;
   std::vector<Vertex*> order_;
-  std::int64_t pct_;  // the globals as found, put back afterwards
-  float dist_;
+  CoreOptions options_;  // the defaults, changed by a test where it says so
 };
 
 TEST_F(Shuffle, DefaultsAndEmptyOrder) {
-  EXPECT_EQ(pct_, 50);
-  EXPECT_EQ(dist_, 0.5f);
+  EXPECT_EQ(options_.shuffle_pct, 50);
+  EXPECT_EQ(options_.shuffle_dist, 0.5f);
   std::vector<Vertex*> empty;
-  EXPECT_EQ(draws_of(7, [&] { disjoint_bound_shuffle(empty); }), 0);
+  EXPECT_EQ(draws_of(7, [&] { disjoint_bound_shuffle(empty, options_); }), 0);
   EXPECT_TRUE(empty.empty());
 }
 
 TEST_F(Shuffle, NoPositionPassesAtZeroPercent) {
-  DISJOINT_BOUND_SHUFFLE_PCT = 0;
+  options_.shuffle_pct = 0;
   std::vector<Vertex*> order = order_;
-  EXPECT_EQ(draws_of(11, [&] { disjoint_bound_shuffle(order); }), 8);
+  EXPECT_EQ(draws_of(11, [&] { disjoint_bound_shuffle(order, options_); }), 8);
   EXPECT_EQ(order, order_);
 }
 
 TEST_F(Shuffle, EveryPositionPassesAtHundredPercent) {
-  DISJOINT_BOUND_SHUFFLE_PCT = 100;
-  DISJOINT_BOUND_SHUFFLE_DIST = 0;  // every move has length 0
+  options_.shuffle_pct = 100;
+  options_.shuffle_dist = 0;  // every move has length 0
   std::vector<Vertex*> order = order_;
-  EXPECT_EQ(draws_of(11, [&] { disjoint_bound_shuffle(order); }), 24);
+  EXPECT_EQ(draws_of(11, [&] { disjoint_bound_shuffle(order, options_); }), 24);
   EXPECT_EQ(order, order_);
 }
 
@@ -273,7 +272,7 @@ TEST_F(Shuffle, MovesEntriesAndKeepsAPermutation) {
   for (unsigned seed = 1; seed <= 20; ++seed) {
     std::vector<Vertex*> order = order_;
     std::srand(seed);
-    disjoint_bound_shuffle(order);
+    disjoint_bound_shuffle(order, options_);
     std::vector<Vertex*> a = order, b = order_;
     std::sort(a.begin(), a.end());
     std::sort(b.begin(), b.end());

@@ -21,13 +21,15 @@ std::vector<Vertex*> vertices(TestGraph& T, const std::vector<std::string>& name
 }
 
 bool guarantee(TestGraph& T, const std::vector<std::string>& M, long long k) {
-  bool result = safety_guarantee(vertices(T, M), k);
+  SafetyScratch scratch;
+  bool result = safety_guarantee(vertices(T, M), k, scratch);
   expect_scratch_clean(T);
   return result;
 }
 
 bool induced(TestGraph& T, const std::string& w, const std::vector<std::string>& X) {
-  bool result = induced_p4_exists(T.v(w), vertices(T, X));
+  SafetyScratch scratch;
+  bool result = induced_p4_exists(T.v(w), vertices(T, X), scratch);
   expect_scratch_clean(T);
   return result;
 }
@@ -131,6 +133,7 @@ TEST(InducedPathTest, FindsAnInducedPathToSomePartner) {
 // w - u - z - x.
 TEST(SafetyGuarantee, AgreesWithTheDefinitionOnRandomGraphs) {
   std::mt19937 rng(20261222);
+  SafetyScratch scratch;  // one for every round: nothing may carry over
   int unsafe_seen = 0;
   for (int round = 0; round < 3000; ++round) {
     const int n = 5 + static_cast<int>(rng() % 5);
@@ -181,7 +184,7 @@ TEST(SafetyGuarantee, AgreesWithTheDefinitionOnRandomGraphs) {
 
     std::vector<Vertex*> M;
     for (int a : present) M.push_back(vx[a]);
-    EXPECT_EQ(safety_guarantee(M, k), expected_safe) << text << "k = " << k;
+    EXPECT_EQ(safety_guarantee(M, k, scratch), expected_safe) << text << "k = " << k;
     expect_scratch_clean(T);
   }
   // The sample must exercise both answers.

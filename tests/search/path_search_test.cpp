@@ -14,6 +14,7 @@
 #include "support/test_graph.hpp"
 #include "undo/constraints.hpp"
 #include "undo/edge_deletion.hpp"
+#include "search/workspace.hpp"
 
 namespace {
 
@@ -86,13 +87,14 @@ const P4Case kP4Cases[] = {
 class FindP4 : public testing::TestWithParam<P4Case> {};
 
 TEST_P(FindP4, ReturnsHeaviestPathByTieRules) {
+  Workspace ws;
   const P4Case& c = GetParam();
   TestGraph T(c.edges);
   set_weights(T, c.weights);
   for (const std::string& name : split_names(c.permanent)) mark_permanent(T.G, T.v(name));
 
   Vertex* P[4] = {T.G.V.empty() ? nullptr : T.G.V[0], nullptr, nullptr, nullptr};
-  find_p4(T.G, P[0], P[1], P[2], P[3]);
+  find_p4(T.G, ws, P[0], P[1], P[2], P[3]);
 
   std::vector<std::string> expected = split_names(c.expected);
   if (expected.empty()) {
@@ -112,17 +114,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, FindP4, testing::ValuesIn(kP4Cases),
 // Deleting an edge moves entries inside the lists; the path follows the
 // live graph: live edges, ends at distance exactly 3.
 TEST(FindP4, FollowsTheLiveGraphAfterAnEdgeDeletion) {
+  Workspace ws;
   // The 8-cycle v1-v2-v3-v4-v8-v7-v6-v5-v1; then v1-v2 goes, leaving the
   // path v2-v3-v4-v8-v7-v6-v5-v1.
   TestGraph T("v1 v2\nv2 v3\nv3 v4\nv5 v6\nv6 v7\nv7 v8\nv1 v5\nv4 v8\n");
   Vertex* P[4];
-  find_p4(T.G, P[0], P[1], P[2], P[3]);
+  find_p4(T.G, ws, P[0], P[1], P[2], P[3]);
   // From v1 level 3 is v4 (via v2, v3), then v7 (via v5, v6): v4 stays.
   EXPECT_EQ(TestGraph::names({P[0], P[1], P[2], P[3]}),
             (std::vector<std::string>{"v1", "v2", "v3", "v4"}));
 
   delete_edge(T.G, T.v("v1")->edges[0].second);
-  find_p4(T.G, P[0], P[1], P[2], P[3]);
+  find_p4(T.G, ws, P[0], P[1], P[2], P[3]);
   ASSERT_NE(P[0], nullptr);
   EXPECT_EQ(TestGraph::names({P[0], P[1], P[2], P[3]}),
             (std::vector<std::string>{"v1", "v5", "v6", "v7"}));
@@ -137,6 +140,7 @@ TEST(FindP4, FollowsTheLiveGraphAfterAnEdgeDeletion) {
 // vertices at distance 3 and weighs as much as the heaviest shortest path
 // between any such pair, computed here from plain distance tables.
 TEST(FindP4, RandomGraphsGetAHeaviestPath) {
+  Workspace ws;
   for (int kind = 0; kind < 5; ++kind) {
     for (std::uint32_t seed = 1; seed <= 12; ++seed) {
       SmallGraph g = random_small_graph(seed * 13 + kind, 7 + seed % 6, kind);
@@ -175,7 +179,7 @@ TEST(FindP4, RandomGraphsGetAHeaviestPath) {
                   best = std::max(best, w[s] + w[b] + w[c] + w[t]);
 
       Vertex* P[4];
-      find_p4(T.G, P[0], P[1], P[2], P[3]);
+      find_p4(T.G, ws, P[0], P[1], P[2], P[3]);
       std::string label = g.edge_list();
       if (best == 0) {
         EXPECT_EQ(P[0], nullptr) << label;
@@ -221,6 +225,7 @@ std::vector<Vertex*> plain_heaviest_path(Graph& G) {
 // permanent vertices (so weights differ widely), searched again after a few
 // edge deletions.
 TEST(FindP4, PicksThePathOfThePlainSearchOverEveryStart) {
+  Workspace ws;
   std::mt19937 rng(20261226);
   for (std::uint32_t seed = 0; seed < 300; ++seed) {
     SmallGraph g = random_small_graph(seed, 7 + static_cast<int>(seed % 12), static_cast<int>(seed % 5));
@@ -231,7 +236,7 @@ TEST(FindP4, PicksThePathOfThePlainSearchOverEveryStart) {
     }
     for (int round = 0; round < 3 && !T.G.E.empty(); ++round) {
       Vertex* P[4];
-      find_p4(T.G, P[0], P[1], P[2], P[3]);
+      find_p4(T.G, ws, P[0], P[1], P[2], P[3]);
       EXPECT_EQ(std::vector<Vertex*>(P, P + 4), plain_heaviest_path(T.G)) << "seed " << seed << " round " << round;
       expect_search_scratch_clean(T);
       delete_edge(T.G, T.G.E[rng() % T.G.E.size()]);

@@ -10,10 +10,9 @@
 // A broken check aborts with a message on stderr, which libFuzzer reports
 // as a crash together with the input.
 //
-// The solver keeps process-wide state between runs: the flow pools, the C
-// library generator, the rule table and the tunables. Each run starts from
-// the state a fresh process would have, so an input found here replays the
-// same way through the real binary.
+// Each run gets a workspace of its own and seeds the C library generator
+// as the solver's main does, so an input found here replays the same way
+// through the real binary.
 #pragma once
 
 #include <algorithm>
@@ -31,25 +30,16 @@
 #include <utility>
 #include <vector>
 
-#include "bounds/disjoint_bound.hpp"
-#include "flow/flow.hpp"
 #include "graph/graph.hpp"
 #include "graph/reader.hpp"
 #include "rules/optimize.hpp"
 #include "search/driver.hpp"
+#include "search/workspace.hpp"
 #include "support/brute_force.hpp"
-
-extern std::int64_t fake_edge;  // flow/connectivity.cpp
 
 namespace {
 
 constexpr std::size_t BRUTE_FORCE_MAX_N = 14;
-
-// Process-start values of the tunables, captured before the first run.
-std::int32_t initial_rules[RULE_SLOTS];
-std::int64_t initial_shuffle_pct;
-float initial_shuffle_dist;
-std::int64_t initial_fake_edge;
 
 std::string current_input;  // for the failure message
 
@@ -57,26 +47,6 @@ std::string current_input;  // for the failure message
   std::fprintf(stderr, "twoclub fuzz check failed: %s\n--- input ---\n%s\n--- report ---\n%s\n",
                what.c_str(), current_input.c_str(), report.c_str());
   std::abort();
-}
-
-// Between runs no network is alive, so every pooled record is free. Freeing
-// them keeps one run's pool order from reaching the next run.
-void release_flow_pools() {
-  for (F_Vertex* v : vertex_stack) delete v;
-  for (F_Edge* e : edge_stack) delete e;
-  vertex_stack.clear();
-  vertex_stack.shrink_to_fit();
-  edge_stack.clear();
-  edge_stack.shrink_to_fit();
-}
-
-void reset_process_state(std::size_t vertex_count) {
-  std::memcpy(enabled_rules, initial_rules, sizeof(initial_rules));
-  DISJOINT_BOUND_SHUFFLE_PCT = initial_shuffle_pct;
-  DISJOINT_BOUND_SHUFFLE_DIST = initial_shuffle_dist;
-  fake_edge = initial_fake_edge;
-  release_flow_pools();
-  std::srand(static_cast<unsigned int>(vertex_count));
 }
 
 using Mask = std::uint64_t;
@@ -176,14 +146,9 @@ void check_report(const std::string& report, const std::vector<std::string>& nam
 
 }  // namespace
 
-// Records the process-start values; call once before the first run.
-inline void fuzz_initialize() {
-  std::memcpy(initial_rules, enabled_rules, sizeof(initial_rules));
-  initial_shuffle_pct = DISJOINT_BOUND_SHUFFLE_PCT;
-  initial_shuffle_dist = DISJOINT_BOUND_SHUFFLE_DIST;
-  initial_fake_edge = fake_edge;
-  std::ios::sync_with_stdio(false);
-}
+// Sets up the streams as the solver's main does; call once before the
+// first run.
+inline void fuzz_initialize() { std::ios::sync_with_stdio(false); }
 
 // Reads `input` as the solver's main would; when it parses into a graph of
 // at most `max_vertices` vertices, solves it and checks the report. A
@@ -210,13 +175,11 @@ inline void solve_and_check(const std::string& input, std::size_t max_vertices,
     edges.emplace_back(a, b);
   }
 
-  reset_process_state(G.V.size());
-  if (rules != nullptr) std::memcpy(enabled_rules, rules, sizeof(enabled_rules));
+  Workspace ws;
+  if (rules != nullptr) std::memcpy(ws.options.enabled_rules, rules, sizeof(ws.options.enabled_rules));
+  std::srand(static_cast<unsigned int>(G.V.size()));
   std::ostringstream report;
-  std::streambuf* saved = std::cout.rdbuf(report.rdbuf());
-  two_club_vertex_delete(G);
-  std::cout.rdbuf(saved);
-  release_flow_pools();
+  two_club_vertex_delete(G, ws, report);
 
   check_report(report.str(), names, edges);
 }

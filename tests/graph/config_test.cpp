@@ -1,10 +1,8 @@
 // The configuration file reader and the line tokeniser it shares with the
 // edge-list reader.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "graph/config.hpp"
 #include "graph/tokens.hpp"
 #include "search/core_options.hpp"
+#include "support/files.hpp"
 
 namespace {
 
@@ -112,17 +111,13 @@ const ConfigCase kConfigs[] = {
 class ConfigFile : public ::testing::TestWithParam<ConfigCase> {};
 
 TEST_P(ConfigFile, IsReadSilentlyAndChangesNoSetting) {
-  char path[] = "/tmp/twoclub-config-test-XXXXXX";
-  int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  close(fd);
-  std::ofstream(path, std::ios::binary) << GetParam().text;
+  TempFile config(GetParam().text);
+  ASSERT_FALSE(config.path.empty());
 
   CoreOptions options;
   Settings before = Settings::of(options);
-  EXPECT_EQ(read_config(path, options), "");
+  EXPECT_EQ(read_config(config.path, options), "");
   expect_same(Settings::of(options), before);
-  std::remove(path);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ConfigFile, ::testing::ValuesIn(kConfigs),

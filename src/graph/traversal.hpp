@@ -31,3 +31,11 @@ void assert_none_marked(const Graph& G);
 // The path a-b-c-v that ends at the level-3 vertex v of a search from a,
 // read back along the tmp links into path[0..3].
 void path_along_tmp(Vertex* a, Vertex* v, Vertex* path[4]);
+
+// Labels the component of v: every vertex reachable from v whose component
+// is 0 gets `label`. Iterative, so long paths cannot exhaust the stack.
+void component_dfs(Vertex* v, unsigned long label);
+
+// Labels the components of the live graph 1, 2, ... in order of their
+// first vertex in G.V and returns how many there are.
+unsigned long label_components(Graph& G);

@@ -6,6 +6,7 @@
 
 #include "bounds/cut_bound.hpp"
 #include "bounds/disjoint_bound.hpp"
+#include "graph/traversal.hpp"
 #include "rules/optimize.hpp"
 #include "search/path_search.hpp"
 #include "search/workspace.hpp"
@@ -28,17 +29,6 @@ bool constraints_hold(Graph& G) {
     if (!c->check(G)) return false;
   }
   return true;
-}
-
-// Labels the components of the live graph 1, 2, ... in order of their
-// first vertex in G.V and returns how many there are.
-unsigned long label_components(Graph& G) {
-  for (Vertex* v : G.V) v->component = 0;
-  unsigned long count = 0;
-  for (Vertex* v : G.V) {
-    if (v->component == 0) component_dfs(v, ++count);
-  }
-  return count;
 }
 
 void append_component(Graph& G, const Component& c) {

@@ -185,19 +185,3 @@ void find_p4(Graph& G, Workspace& ws, Vertex*& a, Vertex*& b, Vertex*& c, Vertex
   c = path[2];
   d = path[3];
 }
-
-void component_dfs(Vertex* v, unsigned long label) {
-  std::vector<Vertex*> stack;
-  v->component = label;
-  stack.push_back(v);
-  while (!stack.empty()) {
-    Vertex* x = stack.back();
-    stack.pop_back();
-    for (auto& [w, e] : x->edges) {
-      if (w->component == 0) {
-        w->component = label;
-        stack.push_back(w);
-      }
-    }
-  }
-}

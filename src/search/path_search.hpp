@@ -1,4 +1,4 @@
-// Distance-3 path search and component labelling on the live graph.
+// Distance-3 path search on the live graph.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +49,3 @@ void heaviest_paths_from(Vertex* a, LevelLists& lists);
 // distance 3 (the first found among equally heavy ones), or all to null
 // when every component has diameter at most 2.
 void find_p4(Graph& G, Workspace& ws, Vertex*& a, Vertex*& b, Vertex*& c, Vertex*& d);
-
-// Labels the component of v: every vertex reachable from v whose component
-// is 0 gets `label`. Iterative, so long paths cannot exhaust the stack.
-void component_dfs(Vertex* v, unsigned long label);

@@ -64,14 +64,6 @@ std::vector<std::string> sorted_names(const std::vector<Vertex*>& list) {
   return out;
 }
 
-unsigned long label_components(Graph& G) {
-  for (Vertex* v : G.V) v->component = 0;
-  unsigned long count = 0;
-  for (Vertex* v : G.V)
-    if (v->component == 0) component_dfs(v, ++count);
-  return count;
-}
-
 // A constraint with a fixed answer.
 struct FixedConstraint : Constraint {
   explicit FixedConstraint(bool answer) : answer(answer) {}

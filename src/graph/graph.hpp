@@ -60,9 +60,6 @@ class Vertex {
   std::list<Vertex*>::iterator sol_iter{};  // position in a solution list while in_sol
   bool in_sol = false;          // in a solution list
   bool marked = false;          // general scratch mark, false between operations
-  bool marked2 = false;         // scratch mark of the safety guarantee
-  bool marked3 = false;         // scratch mark of the safety guarantee
-  bool visited = false;         // scratch mark of the safety guarantee
   Vertex* tmp = nullptr;        // scratch link: breadth-first parent, or copy in the driver
   Vertex* merged_into = nullptr;  // vertex this twin was merged into, or null
   std::int32_t dist = 0;        // scratch breadth-first distance, 0 between operations

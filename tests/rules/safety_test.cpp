@@ -20,10 +20,17 @@ std::vector<Vertex*> vertices(TestGraph& T, const std::vector<std::string>& name
   return out;
 }
 
+// Expects every flag of the guarantee's scratch clear again.
+void expect_flags_clear(const SafetyScratch& scratch) {
+  for (const IdFlags* flags : {&scratch.partner, &scratch.next_to_z, &scratch.collected})
+    EXPECT_EQ(std::count(flags->of.begin(), flags->of.end(), 0), static_cast<std::ptrdiff_t>(flags->of.size()));
+}
+
 bool guarantee(TestGraph& T, const std::vector<std::string>& M, long long k) {
   SafetyScratch scratch;
   bool result = safety_guarantee(vertices(T, M), k, scratch);
   expect_scratch_clean(T);
+  expect_flags_clear(scratch);
   return result;
 }
 
@@ -31,6 +38,7 @@ bool induced(TestGraph& T, const std::string& w, const std::vector<std::string>&
   SafetyScratch scratch;
   bool result = induced_p4_exists(T.v(w), vertices(T, X), scratch);
   expect_scratch_clean(T);
+  expect_flags_clear(scratch);
   return result;
 }
 
@@ -186,6 +194,7 @@ TEST(SafetyGuarantee, AgreesWithTheDefinitionOnRandomGraphs) {
     for (int a : present) M.push_back(vx[a]);
     EXPECT_EQ(safety_guarantee(M, k, scratch), expected_safe) << text << "k = " << k;
     expect_scratch_clean(T);
+    expect_flags_clear(scratch);
   }
   // The sample must exercise both answers.
   EXPECT_GT(unsafe_seen, 100);

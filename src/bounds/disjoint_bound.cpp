@@ -19,14 +19,14 @@ namespace {
 
 constexpr std::uint32_t NONE = static_cast<std::uint32_t>(-1);
 
-// Sets up the arrays for G, the residuals taken from the vertices.
+// Sets up the arrays for G, the residuals taken from those kept by id.
 void prepare(const Graph& G, Packing& P) {
   build_array_graph(G, P.C);
   std::size_t n = G.V.size();
   P.residual.resize(n);
   P.deg.resize(n);
   for (std::size_t x = 0; x < n; ++x) {
-    P.residual[x] = G.V[x]->residual;
+    P.residual[x] = residual_of(P, G.V[x]);
     P.deg[x] = G.V[x]->deg;
   }
   fit_stamps(P.reached, n);
@@ -36,9 +36,9 @@ void prepare(const Graph& G, Packing& P) {
   P.score.resize(n);
 }
 
-// Writes the residuals back into the vertices.
-void write_back(Graph& G, const Packing& P) {
-  for (std::size_t x = 0; x < G.V.size(); ++x) G.V[x]->residual = P.residual[x];
+// Keeps the residuals by id for the next step.
+void write_back(Graph& G, Packing& P) {
+  for (std::size_t x = 0; x < G.V.size(); ++x) residual_of(P, G.V[x]) = P.residual[x];
 }
 
 // c, reached again from b one level up: b takes it over on a degree sum
@@ -159,6 +159,11 @@ bool pack_from(Packing& P, std::uint32_t a, long long& lb, bool fresh) {
 
 }  // namespace
 
+std::int64_t& residual_of(Packing& P, const Vertex* v) {
+  if (v->id >= P.residual_by_id.size()) P.residual_by_id.resize(v->id + 1, 0);
+  return P.residual_by_id[v->id];
+}
+
 bool disjoint_bound_find_p4(Graph& G, Workspace& ws, Vertex* a, long long& lb) {
   Packing& P = ws.packing;
   if (a->deg == 0) return false;  // no path from a
@@ -174,7 +179,7 @@ long long disjoint_bound(Graph& G, Workspace& ws) {
   std::vector<Vertex*>& order = P.order;
   order.assign(G.V.begin(), G.V.end());
   std::sort(order.begin(), order.end(), vertex_compare);
-  for (Vertex* x : G.V) x->residual = path_weight(x);
+  for (Vertex* x : G.V) residual_of(P, x) = path_weight(x);
   prepare(G, P);
   long long lb = 0;
   for (Vertex* a : order)

@@ -25,6 +25,7 @@ struct Workspace;
 // from one start search them once; level 3 has a stamp of its own.
 struct Packing {
   std::vector<Vertex*> order;  // the start vertices of disjoint_bound
+  std::vector<std::int64_t> residual_by_id;  // what the last packing left of each vertex
   ArrayGraph C;
   std::vector<std::int64_t> residual;
   std::vector<std::uint64_t> deg;
@@ -37,12 +38,17 @@ struct Packing {
   std::vector<std::uint32_t> next;    // the level being collected; level 3 at the end
 };
 
-// The packing bound of the live graph, 0 or more. Leaves `residual` as the
-// packing left it and every other scratch field clean.
+// The remaining capacity the packing keeps for v (by vertex id; a new
+// entry is 0).
+std::int64_t& residual_of(Packing& P, const Vertex* v);
+
+// The packing bound of the live graph, 0 or more. Leaves the residuals as
+// the packing left them and every scratch field of the vertices clean.
 long long disjoint_bound(Graph& G, Workspace& ws);
 
-// One packing step from start vertex a: packs the lightest path found and
-// adds its amount to lb (true), or finds none (false, lb untouched).
+// One packing step from start vertex a under the residuals as they are:
+// packs the lightest path found and adds its amount to lb (true), or finds
+// none (false, lb untouched).
 bool disjoint_bound_find_p4(Graph& G, Workspace& ws, Vertex* a, long long& lb);
 
 // Randomly moves some entries of a vertex order a bounded distance, as the

@@ -19,7 +19,6 @@ void clear_touched(std::vector<Vertex*>& touched) {
     b->marked = false;
     b->tmp = nullptr;
     b->dist = 0;
-    b->path_score = 0;
   }
   touched.clear();
 }

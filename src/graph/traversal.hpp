@@ -2,6 +2,7 @@
 // rules and the bounds. They work on the scratch fields of the vertices.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "graph/graph.hpp"
@@ -12,6 +13,7 @@ struct LevelLists {
   std::vector<Vertex*> touched;  // every vertex marked by the search
   std::vector<Vertex*> current;  // the level being expanded; the last level at the end
   std::vector<Vertex*> next;     // the level being collected
+  std::vector<std::int64_t> score;  // by vertex id: a path score, written before it is read
 };
 
 // Appends to `to` every neighbour of the vertices of `from` whose `flag` is
@@ -21,7 +23,7 @@ void collect_unmarked_neighbours(const std::vector<Vertex*>& from, std::vector<V
                                  bool Vertex::*flag = &Vertex::marked);
 
 // Restores the scratch fields of every vertex a search touched: each must
-// be marked; marked is cleared, tmp set to null, dist and path_score to 0.
+// be marked; marked is cleared, tmp set to null and dist to 0.
 // Empties the list.
 void clear_touched(std::vector<Vertex*>& touched);
 

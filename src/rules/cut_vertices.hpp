@@ -44,7 +44,7 @@ struct CutVertexMap {
 
 // Maps the cut vertices and components of the live graph of G, and for
 // each component a pair at distance 3 (if the search from its first vertex
-// finds one). Uses marked, tmp, dist and path_score as scratch and leaves
+// finds one). Uses marked, tmp and dist as scratch and leaves
 // them clean.
 void map_cut_vertices(Graph& G, CutVertexMap& map);
 

@@ -12,6 +12,7 @@ void heaviest_paths_from(Vertex* a, LevelLists& lists) {
   lists.touched.clear();
   lists.current.clear();
   lists.next.clear();
+  std::vector<std::int64_t>& score = lists.score;
   assert(!a->marked);
   a->marked = true;
   a->dist = 0;
@@ -22,7 +23,8 @@ void heaviest_paths_from(Vertex* a, LevelLists& lists) {
     for (Vertex* b : lists.current) {
       assert(b->dist == dist);
       assert(b->marked);
-      b->path_score = path_weight(b) + (dist > 0 ? b->tmp->path_score : 0);
+      if (b->id >= score.size()) score.resize(b->id + 1);
+      score[b->id] = path_weight(b) + (dist > 0 ? score[b->tmp->id] : 0);
       for (auto& [c, e] : b->edges) {
         if (!c->marked) {
           c->tmp = b;
@@ -33,7 +35,7 @@ void heaviest_paths_from(Vertex* a, LevelLists& lists) {
         } else if (c != a) {
           assert(b->dist >= c->tmp->dist);
           Vertex* p = c->tmp;
-          if (b->dist == p->dist && b->path_score >= p->path_score) {
+          if (b->dist == p->dist && score[b->id] >= score[p->id]) {
             c->tmp = b;
             c->dist = dist + 1;
           }

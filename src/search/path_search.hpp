@@ -40,9 +40,10 @@ inline std::int64_t path_weight(const Vertex* x) {
 
 // Three-level search from `a` in which each vertex's `tmp` chain is a
 // shortest path from a of greatest path weight (a later vertex of a level
-// wins an equal score). Afterwards `lists.current` holds the vertices at
-// distance 3 in discovery order. The marks stay set until clear_touched
-// (graph/traversal.hpp) is called on `lists.touched`.
+// wins an equal score; the scores are kept in `lists.score`). Afterwards
+// `lists.current` holds the vertices at distance 3 in discovery order. The
+// marks stay set until clear_touched (graph/traversal.hpp) is called on
+// `lists.touched`.
 void heaviest_paths_from(Vertex* a, LevelLists& lists);
 
 // Sets a, b, c, d to a heaviest shortest path between two vertices at

@@ -29,11 +29,6 @@ void for_each_assignment(const std::string& text, F f) {
   }
 }
 
-void expect_bound_scratch_clean(TestGraph& T) {
-  expect_scratch_clean(T);
-  for (Vertex& x : T.store.vertices) EXPECT_EQ(x.path_score, 0) << x.name;
-}
-
 struct BoundCase {
   const char* name;
   const char* edges;
@@ -73,10 +68,10 @@ TEST_P(DisjointBound, PacksPathsGreedily) {
   EXPECT_EQ(disjoint_bound(T.G, ws), c.expected);
 
   for_each_assignment(c.residuals, [&](const std::string& n, long long r) {
-    EXPECT_EQ(T.v(n)->residual, r) << n;
+    EXPECT_EQ(residual_of(ws.packing, T.v(n)), r) << n;
   });
   EXPECT_EQ(T.G.V, order_before);
-  expect_bound_scratch_clean(T);
+  expect_scratch_clean(T);
   expect_consistent(T);
 }
 
@@ -91,11 +86,12 @@ TEST(DisjointBoundValue, SixCycleLeavesTwoVerticesWithResidual) {
   EXPECT_EQ(disjoint_bound(T.G, ws), 1);
   int left = 0;
   for (Vertex* v : T.G.V) {
-    EXPECT_TRUE(v->residual == 0 || v->residual == 1) << v->name;
-    left += v->residual == 1;
+    std::int64_t r = residual_of(ws.packing, v);
+    EXPECT_TRUE(r == 0 || r == 1) << v->name;
+    left += r == 1;
   }
   EXPECT_EQ(left, 2);
-  expect_bound_scratch_clean(T);
+  expect_scratch_clean(T);
 }
 
 TEST(DisjointBoundValue, RecomputesCapacitiesOnEveryCall) {
@@ -160,16 +156,16 @@ TEST_P(PackingStep, ChoosesTheDocumentedPath) {
   Workspace ws;
   const StepCase& c = GetParam();
   TestGraph T(c.edges);
-  for (Vertex* v : T.G.V) v->residual = 1;
-  for_each_assignment(c.residuals, [&](const std::string& n, long long r) { T.v(n)->residual = r; });
+  for (Vertex* v : T.G.V) residual_of(ws.packing, v) = 1;
+  for_each_assignment(c.residuals, [&](const std::string& n, long long r) { residual_of(ws.packing, T.v(n)) = r; });
 
   long long lb = 10;
   EXPECT_EQ(disjoint_bound_find_p4(T.G, ws, T.v(c.start), lb), c.packs);
   EXPECT_EQ(lb, 10 + c.amount);
   for_each_assignment(c.after, [&](const std::string& n, long long r) {
-    EXPECT_EQ(T.v(n)->residual, r) << n;
+    EXPECT_EQ(residual_of(ws.packing, T.v(n)), r) << n;
   });
-  expect_bound_scratch_clean(T);
+  expect_scratch_clean(T);
   expect_consistent(T);
 }
 
@@ -190,7 +186,7 @@ TEST(CutBound, IsZeroAndChangesNothing) {
     EXPECT_EQ(cut_bound(T.G), 0) << edges;
     EXPECT_EQ(T.G.V, V);
     EXPECT_EQ(T.G.E, E);
-    expect_bound_scratch_clean(T);
+    expect_scratch_clean(T);
   }
 }
 
@@ -210,7 +206,7 @@ TEST(DisjointBoundValue, NeverExceedsTheOptimum) {
       int optimum = min_deletion_size(g);
       EXPECT_LE(bound, optimum) << g.edge_list();
       EXPECT_EQ(bound > 0, optimum > 0) << g.edge_list();
-      expect_bound_scratch_clean(T);
+      expect_scratch_clean(T);
     }
   }
 }

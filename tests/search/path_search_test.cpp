@@ -17,12 +17,6 @@
 
 namespace {
 
-// find_p4 also resets path_score, which expect_scratch_clean does not look at.
-void expect_search_scratch_clean(TestGraph& T) {
-  expect_scratch_clean(T);
-  for (Vertex& x : T.store.vertices) EXPECT_EQ(x.path_score, 0) << x.name;
-}
-
 // Applies "name=weight" entries separated by spaces.
 void set_weights(TestGraph& T, const std::string& text) {
   std::istringstream in(text);
@@ -101,7 +95,7 @@ TEST_P(FindP4, ReturnsHeaviestPathByTieRules) {
   } else {
     EXPECT_EQ(TestGraph::names({P[0], P[1], P[2], P[3]}), expected);
   }
-  expect_search_scratch_clean(T);
+  expect_scratch_clean(T);
   expect_consistent(T);
 }
 
@@ -131,7 +125,7 @@ TEST(FindP4, FollowsTheLiveGraphAfterAnEdgeDeletion) {
   EXPECT_TRUE(T.G.contains_edge(P[0], P[1]));
   EXPECT_TRUE(T.G.contains_edge(P[1], P[2]));
   EXPECT_TRUE(T.G.contains_edge(P[2], P[3]));
-  expect_search_scratch_clean(T);
+  expect_scratch_clean(T);
   expect_consistent(T);
 }
 
@@ -190,7 +184,7 @@ TEST(FindP4, RandomGraphsGetAHeaviestPath) {
       EXPECT_EQ(dist[id[0]][id[3]], 3) << label;
       EXPECT_TRUE(adj[id[0]][id[1]] && adj[id[1]][id[2]] && adj[id[2]][id[3]]) << label;
       EXPECT_EQ(w[id[0]] + w[id[1]] + w[id[2]] + w[id[3]], best) << label;
-      expect_search_scratch_clean(T);
+      expect_scratch_clean(T);
     }
   }
 }
@@ -237,7 +231,7 @@ TEST(FindP4, PicksThePathOfThePlainSearchOverEveryStart) {
       Vertex* P[4];
       find_p4(T.G, ws, P[0], P[1], P[2], P[3]);
       EXPECT_EQ(std::vector<Vertex*>(P, P + 4), plain_heaviest_path(T.G)) << "seed " << seed << " round " << round;
-      expect_search_scratch_clean(T);
+      expect_scratch_clean(T);
       delete_edge(T.G, T.G.E[rng() % T.G.E.size()]);
     }
   }

@@ -63,7 +63,6 @@ class Vertex {
   Vertex* tmp = nullptr;        // scratch link: breadth-first parent, or copy in the driver
   Vertex* merged_into = nullptr;  // vertex this twin was merged into, or null
   std::int32_t dist = 0;        // scratch breadth-first distance, 0 between operations
-  std::vector<F_Vertex*> f_vertices;  // flow nodes standing for this vertex, empty between uses
   bool cstr_in_sol = false;     // in the deletion set VDS.S
   bool permanent = false;       // must not be deleted
 };

@@ -38,24 +38,28 @@ TEST(ConstructFlowGraph, SplitsEveryVertexAndDoublesEveryEdge) {
   set_weights(T, {{"b", 4}});
   FlowPools pools;
   F_Graph FG(pools);
-  construct_flow_graph(T.G, FG, options);
+  SplitNodes nodes;
+  construct_flow_graph(T.G, FG, nodes, options);
 
   ASSERT_EQ(FG.V.size(), 6u);
   ASSERT_EQ(FG.E.size(), 2u * (3 + 2 * 2));
   Vertex* a = T.v("a");
   Vertex* b = T.v("b");
   Vertex* c = T.v("c");
-  for (Vertex* x : {a, b, c}) ASSERT_EQ(x->f_vertices.size(), 2u) << x->name;
+  for (Vertex* x : {a, b, c}) {
+    ASSERT_NE(entry_node(nodes, x), nullptr) << x->name;
+    ASSERT_NE(exit_node(nodes, x), nullptr) << x->name;
+  }
   // Nodes in order: entry then exit of each vertex of G.V.
-  EXPECT_EQ(FG.V, (std::vector<F_Vertex*>{a->f_vertices[0], a->f_vertices[1], b->f_vertices[0],
-                                          b->f_vertices[1], c->f_vertices[0], c->f_vertices[1]}));
+  EXPECT_EQ(FG.V, (std::vector<F_Vertex*>{entry_node(nodes, a), exit_node(nodes, a), entry_node(nodes, b),
+                                          exit_node(nodes, b), entry_node(nodes, c), exit_node(nodes, c)}));
 
   // Vertex arcs first, in G.V order, each forward arc before its reverse.
   for (int i = 0; i < 3; ++i) {
     Vertex* x = T.G.V[i];
     F_Edge* e = FG.E[2 * i];
-    EXPECT_EQ(e->a, x->f_vertices[0]);
-    EXPECT_EQ(e->b, x->f_vertices[1]);
+    EXPECT_EQ(e->a, entry_node(nodes, x));
+    EXPECT_EQ(e->b, exit_node(nodes, x));
     EXPECT_EQ(e->cap, x->weight);
     EXPECT_EQ(e->dual, marker());
     EXPECT_EQ(FG.E[2 * i + 1], e->rev);
@@ -65,17 +69,16 @@ TEST(ConstructFlowGraph, SplitsEveryVertexAndDoublesEveryEdge) {
     Edge* g = T.G.E[i];
     F_Edge* there = FG.E[6 + 4 * i];
     F_Edge* back = FG.E[6 + 4 * i + 2];
-    EXPECT_EQ(there->a, g->end[0]->f_vertices[1]);
-    EXPECT_EQ(there->b, g->end[1]->f_vertices[0]);
-    EXPECT_EQ(back->a, g->end[1]->f_vertices[1]);
-    EXPECT_EQ(back->b, g->end[0]->f_vertices[0]);
+    EXPECT_EQ(there->a, exit_node(nodes, g->end[0]));
+    EXPECT_EQ(there->b, entry_node(nodes, g->end[1]));
+    EXPECT_EQ(back->a, exit_node(nodes, g->end[1]));
+    EXPECT_EQ(back->b, entry_node(nodes, g->end[0]));
     for (F_Edge* e : {there, back}) {
       EXPECT_EQ(e->cap, infty);
       EXPECT_EQ(e->dual, g);
       EXPECT_EQ(e->rev->cap, 0);
     }
   }
-  for (Vertex* x : {a, b, c}) x->f_vertices.clear();
 }
 
 TEST(ResetFlowGraph, GivesBackCreationCapacities) {
@@ -84,19 +87,19 @@ TEST(ResetFlowGraph, GivesBackCreationCapacities) {
   set_weights(T, {{"b", 3}});
   FlowPools pools;
   F_Graph FG(pools);
-  construct_flow_graph(T.G, FG, options);
+  SplitNodes nodes;
+  construct_flow_graph(T.G, FG, nodes, options);
   std::vector<long> before;
   for (F_Edge* e : FG.E) before.push_back(e->cap);
 
-  F_Vertex* s = T.v("a")->f_vertices[1];
-  F_Vertex* t = T.v("c")->f_vertices[0];
+  F_Vertex* s = exit_node(nodes, T.v("a"));
+  F_Vertex* t = entry_node(nodes, T.v("c"));
   // No source or sink arcs here, so push by hand along a -> b -> c.
   bfs(FG, s, t);
   ASSERT_NE(t->parent, nullptr);
   for (F_Edge* e = t->parent; e != nullptr; e = e->a->parent) e->send_flow(3);
   reset_flow_graph(FG);
   for (std::size_t i = 0; i < FG.E.size(); ++i) EXPECT_EQ(FG.E[i]->cap, before[i]) << "arc " << i;
-  for (Vertex* x : T.G.V) x->f_vertices.clear();
 }
 
 //   a - b - c
@@ -107,7 +110,8 @@ TEST(VertexConnectivityHelper, SeparatesOnePairAndRestoresTheNetwork) {
   set_weights(T, {{"b", 2}, {"d", 3}});
   FlowPools pools;
   F_Graph FG(pools);
-  construct_flow_graph(T.G, FG, options);
+  SplitNodes nodes;
+  construct_flow_graph(T.G, FG, nodes, options);
   F_Vertex* s = create_vertex(FG);
   F_Vertex* t = create_vertex(FG);
 
@@ -118,7 +122,7 @@ TEST(VertexConnectivityHelper, SeparatesOnePairAndRestoresTheNetwork) {
   std::size_t arcs = FG.E.size();
 
   // a to c: the paths a-b-c and a-d-e-c carry 2 (b) and 1 (e): cut {b, e}.
-  EXPECT_EQ(vertex_connectivity_helper(FG, s, t, T.v("c"), T.v("a"), options), 3);
+  EXPECT_EQ(vertex_connectivity_helper(FG, nodes, s, t, T.v("c"), T.v("a"), options), 3);
   for (std::size_t i = 0; i < FG.V.size(); ++i) EXPECT_EQ(FG.V[i]->edges.size(), sizes[i]) << "node " << i;
   for (std::size_t i = 0; i < arcs; ++i) EXPECT_EQ(FG.E[i]->cap, caps[i]) << "arc " << i;
   ASSERT_EQ(FG.E.size(), arcs + 4);
@@ -129,15 +133,14 @@ TEST(VertexConnectivityHelper, SeparatesOnePairAndRestoresTheNetwork) {
 
   // The same network serves the next pairs. b to e: b-a-d-e and b-c-e carry
   // 1 each (a, c).
-  EXPECT_EQ(vertex_connectivity_helper(FG, s, t, T.v("e"), T.v("b"), options), 2);
+  EXPECT_EQ(vertex_connectivity_helper(FG, nodes, s, t, T.v("e"), T.v("b"), options), 2);
   // d to c: d-a-b-c and d-e-c carry 1 each (a, e), in either direction.
-  EXPECT_EQ(vertex_connectivity_helper(FG, s, t, T.v("c"), T.v("d"), options), 2);
-  EXPECT_EQ(vertex_connectivity_helper(FG, s, t, T.v("d"), T.v("c"), options), 2);
+  EXPECT_EQ(vertex_connectivity_helper(FG, nodes, s, t, T.v("c"), T.v("d"), options), 2);
+  EXPECT_EQ(vertex_connectivity_helper(FG, nodes, s, t, T.v("d"), T.v("c"), options), 2);
   EXPECT_EQ(FG.E.size(), arcs + 16);
   EXPECT_TRUE(s->edges.empty());
   EXPECT_TRUE(t->edges.empty());
   for (std::size_t i = 0; i < arcs; ++i) EXPECT_EQ(FG.E[i]->cap, caps[i]) << "arc " << i;
-  for (Vertex* x : T.G.V) x->f_vertices.clear();
 }
 
 TEST(VertexConnectivityHelperDeath, SourceWithArcsStopsTheProgram) {
@@ -145,12 +148,13 @@ TEST(VertexConnectivityHelperDeath, SourceWithArcsStopsTheProgram) {
       {
         TestGraph T("a b\nb c\n");
         FlowPools pools;
-  F_Graph FG(pools);
-        construct_flow_graph(T.G, FG, options);
+        F_Graph FG(pools);
+        SplitNodes nodes;
+        construct_flow_graph(T.G, FG, nodes, options);
         F_Vertex* s = create_vertex(FG);
         F_Vertex* t = create_vertex(FG);
-        create_edge(FG, s, T.v("b")->f_vertices[0], 1, marker());
-        vertex_connectivity_helper(FG, s, t, T.v("c"), T.v("a"), options);
+        create_edge(FG, s, entry_node(nodes, T.v("b")), 1, marker());
+        vertex_connectivity_helper(FG, nodes, s, t, T.v("c"), T.v("a"), options);
       },
       "s->edges.size\\(\\) == 0");
 }

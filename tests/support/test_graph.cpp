@@ -32,7 +32,6 @@ void expect_scratch_clean(TestGraph& T) {
     EXPECT_FALSE(x.marked) << x.name;
     EXPECT_EQ(x.tmp, nullptr) << x.name;
     EXPECT_EQ(x.dist, 0) << x.name;
-    EXPECT_TRUE(x.f_vertices.empty()) << x.name;
   }
 }
 

@@ -6,7 +6,7 @@
 //   - deleting the listed vertices leaves every component with diameter <= 2
 //     (the test suite's reference check);
 //   - on graphs of at most BRUTE_FORCE_MAX_N vertices, no smaller deletion
-//     set exists (exhaustive search over the smaller sizes).
+//     set exists (the test suite's exhaustive search).
 // A broken check aborts with a message on stderr, which libFuzzer reports
 // as a crash together with the input.
 //
@@ -16,7 +16,6 @@
 #pragma once
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -47,38 +46,6 @@ std::string current_input;  // for the failure message
   std::fprintf(stderr, "twoclub fuzz check failed: %s\n--- input ---\n%s\n--- report ---\n%s\n",
                what.c_str(), current_input.c_str(), report.c_str());
   std::abort();
-}
-
-using Mask = std::uint64_t;
-
-// True when no vertex of `alive` has another one of `alive` at distance 3
-// in the subgraph induced by `alive`, i.e. every component is a 2-club.
-bool is_two_club_cluster(const std::vector<Mask>& adj, Mask alive) {
-  for (Mask rest = alive; rest != 0; rest &= rest - 1) {
-    int v = std::countr_zero(rest);
-    Mask ball1 = (adj[v] & alive) | (Mask{1} << v);
-    Mask ball2 = ball1;
-    for (Mask b = ball1; b != 0; b &= b - 1) ball2 |= adj[std::countr_zero(b)] & alive;
-    for (Mask b = ball2 & ~ball1; b != 0; b &= b - 1)
-      if ((adj[std::countr_zero(b)] & alive & ~ball2) != 0) return false;
-  }
-  return true;
-}
-
-// True when some set of exactly `size` vertices leaves a 2-club cluster graph.
-bool has_solution_of_size(const std::vector<Mask>& adj, std::size_t n, std::size_t size) {
-  Mask all = n == 64 ? ~Mask{0} : (Mask{1} << n) - 1;
-  if (size == 0) return is_two_club_cluster(adj, all);
-  if (size > n) return false;
-  Mask s = (Mask{1} << size) - 1;
-  while (s <= all) {
-    if (is_two_club_cluster(adj, all & ~s)) return true;
-    Mask c = s & -s;  // next subset of the same size (Gosper)
-    Mask r = s + c;
-    if (r == 0) break;
-    s = (((r ^ s) >> 2) / c) | r;
-  }
-  return false;
 }
 
 std::vector<std::string> split_lines(const std::string& text) {
@@ -133,14 +100,9 @@ void check_report(const std::string& report, const std::vector<std::string>& nam
   if (!is_two_club_cluster(remaining, deleted)) fail("vertices at distance 3 remain", report);
 
   if (n <= BRUTE_FORCE_MAX_N) {
-    std::vector<Mask> masks(n, 0);
-    for (auto [a, b] : edges) {
-      masks[a] |= Mask{1} << b;
-      masks[b] |= Mask{1} << a;
-    }
-    for (std::size_t size = 0; size < claimed; ++size)
-      if (has_solution_of_size(masks, n, size))
-        fail("a deletion set of size " + std::to_string(size) + " exists", report);
+    const int least = min_deletion_size(remaining);
+    if (static_cast<std::size_t>(least) < claimed)
+      fail("a deletion set of size " + std::to_string(least) + " exists", report);
   }
 }
 

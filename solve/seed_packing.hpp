@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "compact_graph.hpp"
+#include "graph/compact_graph.hpp"
 #include "far_paths.hpp"
 #include "stop_poll.hpp"
 

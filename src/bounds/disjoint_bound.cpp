@@ -4,7 +4,7 @@
 #include <cassert>
 #include <cstdlib>
 
-#include "graph/array_graph.hpp"
+#include "graph/live_compact.hpp"
 #include "graph/stamps.hpp"
 #include "graph/traversal.hpp"
 #include "search/path_search.hpp"
@@ -21,7 +21,7 @@ constexpr std::uint32_t NONE = static_cast<std::uint32_t>(-1);
 
 // Sets up the arrays for G, the residuals taken from those kept by id.
 void prepare(const Graph& G, Packing& P) {
-  build_array_graph(G, P.C);
+  build_live_compact(G, P.C);
   std::size_t n = G.V.size();
   P.residual.resize(n);
   P.deg.resize(n);
@@ -55,8 +55,7 @@ inline void take_over(Packing& P, std::uint32_t b, std::uint32_t c, int i) {
 // Expands b at level 0 or 1: reaches its unreached neighbours for the next
 // level, and takes over the ones reached already.
 void expand(Packing& P, std::uint32_t a, std::uint32_t b, int i) {
-  for (std::uint32_t at = P.C.first[b]; at < P.C.first[b + 1]; ++at) {
-    std::uint32_t c = P.C.adj[at];
+  for (std::uint32_t c : P.C.neighbours(b)) {
     if (c == a) continue;
     if (!stamped(P.reached, c)) {
       stamp(P.reached, c);
@@ -73,8 +72,7 @@ void expand(Packing& P, std::uint32_t a, std::uint32_t b, int i) {
 // neighbours with residual left only. A neighbour at level 1 or 2 has its
 // parent a level below b, so b cannot take it over and it is passed by.
 void expand_to_3(Packing& P, std::uint32_t a, std::uint32_t b) {
-  for (std::uint32_t at = P.C.first[b]; at < P.C.first[b + 1]; ++at) {
-    std::uint32_t c = P.C.adj[at];
+  for (std::uint32_t c : P.C.neighbours(b)) {
     if (c == a) continue;
     if (P.residual[c] == 0 || stamped(P.reached, c)) continue;
     if (!stamped(P.reached3, c)) {

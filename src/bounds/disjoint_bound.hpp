@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "graph/array_graph.hpp"
+#include "graph/compact_graph.hpp"
 #include "graph/graph.hpp"
 #include "graph/stamps.hpp"
 #include "search/core_options.hpp"
@@ -26,7 +26,7 @@ struct Workspace;
 struct Packing {
   std::vector<Vertex*> order;  // the start vertices of disjoint_bound
   std::vector<std::int64_t> residual_by_id;  // what the last packing left of each vertex
-  ArrayGraph C;
+  CompactGraph C;
   std::vector<std::int64_t> residual;
   std::vector<std::uint64_t> deg;
   Stamps reached;   // at level 0, 1 or 2

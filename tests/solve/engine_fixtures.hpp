@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "compact_graph.hpp"
+#include "graph/compact_graph.hpp"
 #include "reduce.hpp"
 #include "stop_poll.hpp"
 #include "support/brute_force.hpp"

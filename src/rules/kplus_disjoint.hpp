@@ -2,10 +2,8 @@
 // separate from its distance-3 vertices must itself be deleted.
 #pragma once
 
-#include <cstddef>
-#include <vector>
-
 #include <cstdint>
+#include <vector>
 
 #include "flow/index_flow.hpp"
 #include "graph/graph.hpp"
@@ -33,7 +31,7 @@ struct Layers {
 // What each vertex of N1 and N2 passes on along its edges to the next layer:
 // for a vertex of N1 the capacities of its N2 neighbours, for one of N2 those
 // of its N3 neighbours. Each layer vertex's slot in `M.node` holds its
-// position in its layer meanwhile.
+// position in its layer meanwhile (LayerMarks::node).
 struct Passed {
   std::vector<long long> N1;
   std::vector<long long> N2;

@@ -24,7 +24,7 @@ struct Heaviest {
 
 // The scratch of find_p4, kept between calls with its storage.
 struct PathSearchScratch {
-  LevelLists lists;  // the search from one start
+  LevelLists lists;    // the search from one start
   Heaviest neighbour;  // by position: the heaviest neighbours
   Heaviest tail;       // by position: the heaviest tails of two vertices
 };

@@ -18,6 +18,7 @@
 #include "search/workspace.hpp"
 #include "support/brute_force.hpp"
 #include "support/files.hpp"
+#include "support/options.hpp"
 #include "support/run_solver.hpp"
 
 namespace {
@@ -31,6 +32,9 @@ constexpr int GRAPH_KINDS = 5;
 // Sizes of the random graphs: from SMALLEST up to SMALLEST + SIZES - 1.
 constexpr int SMALLEST = 5;
 constexpr int SIZES = 26;
+// Largest random graph solved without any rule, where the plain search is
+// still quick.
+constexpr int LARGEST_WITHOUT_RULES = 14;
 
 // What the binary's main prints for `input`, solved in this thread with ws.
 // The search draws no random numbers, so the generator main seeds is left
@@ -84,6 +88,49 @@ TEST(TwoWorkspaces, TwoThreadsPrintWhatTwoProcessesPrint) {
     EXPECT_EQ(forwards[i], expected[i]) << "input " << i << ":\n" << inputs[i];
     EXPECT_EQ(backwards[i], expected[i]) << "input " << i << ":\n" << inputs[i];
   }
+}
+
+// Each workspace has its settings to itself: a search without rules next
+// to one with the default table prints what it prints alone.
+TEST(TwoWorkspaces, SettingsStayWithTheirWorkspace) {
+  std::vector<std::string> inputs;
+  for (std::uint32_t seed = 0; seed < RANDOM_GRAPHS; ++seed) {
+    int n = SMALLEST + static_cast<int>(seed % SIZES);
+    if (n <= LARGEST_WITHOUT_RULES)
+      inputs.push_back(random_small_graph(seed, n, static_cast<int>(seed % GRAPH_KINDS)).edge_list());
+  }
+  const CoreOptions no_rules = with_rules({});
+  std::vector<std::string> alone_default, alone_plain;
+  {
+    Workspace ws;
+    Workspace plain;
+    plain.options = no_rules;
+    for (const std::string& input : inputs) {
+      alone_default.push_back(solve_in_process(input, ws));
+      alone_plain.push_back(solve_in_process(input, plain));
+    }
+  }
+
+  std::vector<std::string> with_default(inputs.size()), without(inputs.size());
+  std::thread first([&] {
+    Workspace ws;
+    for (std::size_t i = 0; i < inputs.size(); ++i) with_default[i] = solve_in_process(inputs[i], ws);
+  });
+  std::thread second([&] {
+    Workspace ws;
+    ws.options = no_rules;
+    for (std::size_t i = 0; i < inputs.size(); ++i) without[i] = solve_in_process(inputs[i], ws);
+  });
+  first.join();
+  second.join();
+
+  std::size_t differ = 0;  // inputs where the rules change the report
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    EXPECT_EQ(with_default[i], alone_default[i]) << inputs[i];
+    EXPECT_EQ(without[i], alone_plain[i]) << inputs[i];
+    differ += alone_default[i] != alone_plain[i];
+  }
+  EXPECT_GT(differ, 0u) << "the two settings never differ: the test shows nothing";
 }
 
 }  // namespace

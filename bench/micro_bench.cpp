@@ -24,6 +24,7 @@
 #include "rules/simple.hpp"
 #include "rules/twin.hpp"
 #include "search/path_search.hpp"
+#include "search/workspace.hpp"
 #include "undo/constraints.hpp"
 #include "undo/snapshot.hpp"
 
@@ -65,9 +66,10 @@ void label(benchmark::State& state, const Graph& G) {
 
 void BM_FindP4(benchmark::State& state) {
   auto inst = bench::load(make_family(static_cast<int>(state.range(0)), state.range(1)));
+  Workspace ws;
   Vertex *a, *b, *c, *d;
   for (auto _ : state) {
-    find_p4(inst->G, a, b, c, d);
+    find_p4(inst->G, ws, a, b, c, d);
     benchmark::DoNotOptimize(a);
   }
   label(state, inst->G);
@@ -75,9 +77,10 @@ void BM_FindP4(benchmark::State& state) {
 
 void BM_DisjointBound(benchmark::State& state) {
   auto inst = bench::load(make_family(static_cast<int>(state.range(0)), state.range(1)));
+  Workspace ws;
   long long lb = 0;
   for (auto _ : state) {
-    lb = disjoint_bound(inst->G);
+    lb = disjoint_bound(inst->G, ws);
     benchmark::DoNotOptimize(lb);
   }
   state.counters["bound"] = static_cast<double>(lb);
@@ -96,10 +99,11 @@ void run_rule_pass(benchmark::State& state, Pass pass, long long budget, int per
       mark_permanent(G, G.V[i]);
   const std::size_t live_edges = G.E.size();
   std::size_t edges_left = 0;
+  Workspace ws;
   for (auto _ : state) {
     graph_snapshot s = create_snapshot(G);
     long long k = budget;
-    benchmark::DoNotOptimize(pass(G, k));
+    benchmark::DoNotOptimize(pass(G, ws, k));
     state.PauseTiming();
     edges_left = G.E.size();
     restore_snapshot(G, s);
@@ -110,28 +114,28 @@ void run_rule_pass(benchmark::State& state, Pass pass, long long budget, int per
 }
 
 void BM_TwinPass(benchmark::State& state) {
-  run_rule_pass(state, [](Graph& G, long long&) { return tc_twin(G); }, 0);
+  run_rule_pass(state, [](Graph& G, Workspace& ws, long long&) { return tc_twin(G, ws); }, 0);
 }
 
 void BM_KplusDisjointPass(benchmark::State& state) {
   // A budget near the typical degree: a larger one lets most vertices out
   // before any network is built (a layer lighter than k), a smaller one is
   // used up by the first deletions and ends the pass early.
-  run_rule_pass(state, [](Graph& G, long long& k) { return tc_kplus_disjoint(G, k); }, 4);
+  run_rule_pass(state, [](Graph& G, Workspace& ws, long long& k) { return tc_kplus_disjoint(G, ws, k); }, 4);
 }
 
 void BM_PermanentClubPass(benchmark::State& state) {
-  run_rule_pass(state, [](Graph& G, long long& k) { return tc_permanent_club(G, k); },
+  run_rule_pass(state, [](Graph& G, Workspace& ws, long long& k) { return tc_permanent_club(G, ws, k); },
                 static_cast<long long>(state.range(1)));
 }
 
 void BM_SimpleChoicePass(benchmark::State& state) {
-  run_rule_pass(state, [](Graph& G, long long& k) { return tc_simple_choice(G, k); },
+  run_rule_pass(state, [](Graph& G, Workspace& ws, long long& k) { return tc_simple_choice(G, ws, k); },
                 static_cast<long long>(state.range(1)), 3);
 }
 
 void BM_PurgePass(benchmark::State& state) {
-  run_rule_pass(state, [](Graph& G, long long&) { return tc_2club_purge(G); }, 0);
+  run_rule_pass(state, [](Graph& G, Workspace& ws, long long&) { return tc_2club_purge(G, ws); }, 0);
 }
 
 // A layered network: source, `layers` layers of `width` nodes, sink; every
@@ -160,7 +164,8 @@ void build_layered(F_Graph& FG, F_Vertex*& s, F_Vertex*& t, int layers, int widt
 void BM_MaxFlow(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0));
   const int layers = 8;
-  F_Graph FG;
+  FlowPools pools;
+  F_Graph FG(pools);
   F_Vertex *s = nullptr, *t = nullptr;
   long flow = 0;
   for (auto _ : state) {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "compact_graph.hpp"
+#include "graph/compact_graph.hpp"
 #include "component_run.hpp"
 #include "output_file.hpp"
 

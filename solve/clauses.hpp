@@ -17,7 +17,7 @@
 #include <optional>
 #include <vector>
 
-#include "compact_graph.hpp"
+#include "graph/compact_graph.hpp"
 #include "far_paths.hpp"
 #include "stop_poll.hpp"
 

@@ -1,5 +1,7 @@
 #include "far_paths.hpp"
 
+#include "graph/stamps.hpp"
+
 #include <algorithm>
 #include <limits>
 
@@ -13,12 +15,9 @@ void BallScratch::resize(VertexId n) {
 }
 
 std::uint32_t BallScratch::next_epoch() {
-  if (epoch == std::numeric_limits<std::uint32_t>::max()) {
-    std::fill(seen.begin(), seen.end(), 0);
-    epoch = 0;
-  }
+  advance_stamp(seen, epoch);
   queue.clear();
-  return ++epoch;
+  return epoch;
 }
 
 void search_ball(const CompactGraph& g, const std::vector<char>& deleted, VertexId s, std::uint8_t depth,

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "compact_graph.hpp"
+#include "graph/compact_graph.hpp"
 #include "stop_poll.hpp"
 
 // A shortest path v[0]-v[1]-v[2]-v[3] between two vertices at distance 3.

@@ -10,7 +10,7 @@
 // of its work. When there is none, it has made the whole search.
 #pragma once
 
-#include "compact_graph.hpp"
+#include "graph/compact_graph.hpp"
 #include "far_paths.hpp"
 
 // Sets `path` to the far path that far_paths_from(g, deleted, s, scratch,

@@ -14,7 +14,7 @@
 #include <random>
 #include <vector>
 
-#include "compact_graph.hpp"
+#include "graph/compact_graph.hpp"
 #include "far_paths.hpp"
 #include "repair.hpp"
 #include "stop_poll.hpp"

@@ -66,9 +66,3 @@ std::vector<int> relax_core(LowerSide& side, const std::vector<int>& core);
 // One step of the lower side of `run`, until `slice_end` at the latest.
 // Raises the run's lower bound and offers the models it finds.
 void lower_step(ComponentRun& run, LowerSide& side, SteadyClock::time_point slice_end);
-
-// Vertex-disjoint paths a-b-c-d of g with a and d at distance 3: the
-// heaviest of greedy packings from the vertices of least degree, the first
-// in plain degree order, the others with ties broken at random; the best
-// found so far once `stop` says so.
-std::vector<FarPath> disjoint_far_paths(const CompactGraph& g, const StopTest& stop = {});

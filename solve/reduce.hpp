@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "compact_graph.hpp"
+#include "graph/compact_graph.hpp"
 #include "far_paths.hpp"
 
 // One connected component that still needs a deletion, after merging.

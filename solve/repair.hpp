@@ -20,7 +20,7 @@
 #include <random>
 #include <vector>
 
-#include "compact_graph.hpp"
+#include "graph/compact_graph.hpp"
 #include "far_paths.hpp"
 #include "stop_poll.hpp"
 

@@ -4,13 +4,11 @@
 #include <cassert>
 #include <cstdlib>
 
-#include "graph/array_graph.hpp"
+#include "graph/live_compact.hpp"
 #include "graph/stamps.hpp"
 #include "graph/traversal.hpp"
 #include "search/path_search.hpp"
-
-std::int64_t DISJOINT_BOUND_SHUFFLE_PCT = 50;
-float DISJOINT_BOUND_SHUFFLE_DIST = 0.5f;
+#include "search/workspace.hpp"
 
 // Start vertices in ascending degree order.
 static bool vertex_compare(Vertex* x, Vertex* y) { return x->deg < y->deg; }
@@ -21,35 +19,14 @@ namespace {
 
 constexpr std::uint32_t NONE = static_cast<std::uint32_t>(-1);
 
-// The packing over the positions of G.V: the graph as arrays and the
-// scratch of the searches, kept between calls with its storage. A position
-// counts as reached only while its stamp is the current search's, so
-// nothing is cleared after a search.
-//
-// Levels 1 and 2 of a search, with their parents, do not depend on the
-// residuals (only the step to level 3 looks at them), so the repeated steps
-// from one start search them once; level 3 has a stamp of its own.
-struct Packing {
-  ArrayGraph C;
-  std::vector<std::int64_t> residual;
-  std::vector<std::uint64_t> deg;
-  Stamps reached;   // at level 0, 1 or 2
-  Stamps reached3;  // at level 3
-  std::vector<std::int32_t> dist;
-  std::vector<std::uint32_t> parent;  // the position that took it over last
-  std::vector<std::uint64_t> score;   // degree sum from the start
-  std::vector<std::uint32_t> level;   // level 2 once searched
-  std::vector<std::uint32_t> next;    // the level being collected; level 3 at the end
-};
-
-// Sets up the arrays for G, the residuals taken from the vertices.
+// Sets up the arrays for G, the residuals taken from those kept by id.
 void prepare(const Graph& G, Packing& P) {
-  build_array_graph(G, P.C);
+  build_live_compact(G, P.C);
   std::size_t n = G.V.size();
   P.residual.resize(n);
   P.deg.resize(n);
   for (std::size_t x = 0; x < n; ++x) {
-    P.residual[x] = G.V[x]->residual;
+    P.residual[x] = residual_of(P, G.V[x]);
     P.deg[x] = G.V[x]->deg;
   }
   fit_stamps(P.reached, n);
@@ -59,9 +36,9 @@ void prepare(const Graph& G, Packing& P) {
   P.score.resize(n);
 }
 
-// Writes the residuals back into the vertices.
-void write_back(Graph& G, const Packing& P) {
-  for (std::size_t x = 0; x < G.V.size(); ++x) G.V[x]->residual = P.residual[x];
+// Keeps the residuals by id for the next step.
+void write_back(Graph& G, Packing& P) {
+  for (std::size_t x = 0; x < G.V.size(); ++x) residual_of(P, G.V[x]) = P.residual[x];
 }
 
 // c, reached again from b one level up: b takes it over on a degree sum
@@ -78,8 +55,7 @@ inline void take_over(Packing& P, std::uint32_t b, std::uint32_t c, int i) {
 // Expands b at level 0 or 1: reaches its unreached neighbours for the next
 // level, and takes over the ones reached already.
 void expand(Packing& P, std::uint32_t a, std::uint32_t b, int i) {
-  for (std::uint32_t at = P.C.first[b]; at < P.C.first[b + 1]; ++at) {
-    std::uint32_t c = P.C.adj[at];
+  for (std::uint32_t c : P.C.neighbours(b)) {
     if (c == a) continue;
     if (!stamped(P.reached, c)) {
       stamp(P.reached, c);
@@ -96,8 +72,7 @@ void expand(Packing& P, std::uint32_t a, std::uint32_t b, int i) {
 // neighbours with residual left only. A neighbour at level 1 or 2 has its
 // parent a level below b, so b cannot take it over and it is passed by.
 void expand_to_3(Packing& P, std::uint32_t a, std::uint32_t b) {
-  for (std::uint32_t at = P.C.first[b]; at < P.C.first[b + 1]; ++at) {
-    std::uint32_t c = P.C.adj[at];
+  for (std::uint32_t c : P.C.neighbours(b)) {
     if (c == a) continue;
     if (P.residual[c] == 0 || stamped(P.reached, c)) continue;
     if (!stamped(P.reached3, c)) {
@@ -182,8 +157,13 @@ bool pack_from(Packing& P, std::uint32_t a, long long& lb, bool fresh) {
 
 }  // namespace
 
-bool disjoint_bound_find_p4(Graph& G, Vertex* a, long long& lb) {
-  static Packing P;
+std::int64_t& residual_of(Packing& P, const Vertex* v) {
+  if (v->id >= P.residual_by_id.size()) P.residual_by_id.resize(v->id + 1, 0);
+  return P.residual_by_id[v->id];
+}
+
+bool disjoint_bound_find_p4(Graph& G, Workspace& ws, Vertex* a, long long& lb) {
+  Packing& P = ws.packing;
   if (a->deg == 0) return false;  // no path from a
   prepare(G, P);
   bool result = pack_from(P, static_cast<std::uint32_t>(a->iterV), lb, true);
@@ -192,12 +172,12 @@ bool disjoint_bound_find_p4(Graph& G, Vertex* a, long long& lb) {
   return result;
 }
 
-long long disjoint_bound(Graph& G) {
-  static std::vector<Vertex*> order;  // kept with its storage
+long long disjoint_bound(Graph& G, Workspace& ws) {
+  Packing& P = ws.packing;
+  std::vector<Vertex*>& order = P.order;
   order.assign(G.V.begin(), G.V.end());
   std::sort(order.begin(), order.end(), vertex_compare);
-  for (Vertex* x : G.V) x->residual = path_weight(x);
-  static Packing P;
+  for (Vertex* x : G.V) residual_of(P, x) = path_weight(x);
   prepare(G, P);
   long long lb = 0;
   for (Vertex* a : order)
@@ -210,14 +190,14 @@ long long disjoint_bound(Graph& G) {
 
 // ---------------------------------------------------------------------------
 
-void disjoint_bound_shuffle(std::vector<Vertex*>& order) {
+void disjoint_bound_shuffle(std::vector<Vertex*>& order, const CoreOptions& options) {
   if (order.empty()) return;
   const std::int64_t length = static_cast<std::int64_t>(order.size());
   for (std::int64_t i = 0; i < length; ++i) {
     int r1 = std::rand();
-    if (r1 % 100 >= DISJOINT_BOUND_SHUFFLE_PCT) continue;
+    if (r1 % 100 >= options.shuffle_pct) continue;
     int r2 = std::rand();
-    std::int64_t off = static_cast<std::int64_t>(static_cast<float>(r2 % length) * DISJOINT_BOUND_SHUFFLE_DIST);
+    std::int64_t off = static_cast<std::int64_t>(static_cast<float>(r2 % length) * options.shuffle_dist);
     int r3 = std::rand();
     std::int64_t j = (r3 % 2 == 1) ? i + off : i - off;
     if (0 <= j && j < length) std::swap(order[i], order[j]);

@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <cassert>
 
+#include "search/workspace.hpp"
+
 const long infty = 100000000;
-std::int64_t fake_edge = 10;
+
+Edge* fake_edge_marker(const CoreOptions& options) { return reinterpret_cast<Edge*>(options.fake_edge); }
 
 namespace {
 
-Edge* fake_edge_marker() { return reinterpret_cast<Edge*>(fake_edge); }
-
-F_Vertex* entry_node(Vertex* v) { return v->f_vertices[0]; }
-F_Vertex* exit_node(Vertex* v) { return v->f_vertices[1]; }
 
 bool occurs_in(const Adjacency& edges, Vertex* v) {
   for (const auto& entry : edges) {
@@ -22,27 +21,32 @@ bool occurs_in(const Adjacency& edges, Vertex* v) {
 
 }  // namespace
 
-void construct_flow_graph(Graph& G, F_Graph& FG) {
+void construct_flow_graph(Graph& G, F_Graph& FG, SplitNodes& nodes, const CoreOptions& options) {
   for (Vertex* v : G.V) {
     F_Vertex* entry = create_vertex(FG);
     F_Vertex* exit = create_vertex(FG);
-    v->f_vertices.push_back(entry);
-    v->f_vertices.push_back(exit);
-    create_edge(FG, entry, exit, v->weight, fake_edge_marker());
+    if (v->id >= nodes.entry.size()) {
+      nodes.entry.resize(v->id + 1, nullptr);
+      nodes.exit.resize(v->id + 1, nullptr);
+    }
+    nodes.entry[v->id] = entry;
+    nodes.exit[v->id] = exit;
+    create_edge(FG, entry, exit, v->weight, fake_edge_marker(options));
   }
   for (Edge* e : G.E) {
     Vertex* p = e->end[0];
     Vertex* q = e->end[1];
-    create_edge(FG, exit_node(p), entry_node(q), infty, e);
-    create_edge(FG, exit_node(q), entry_node(p), infty, e);
+    create_edge(FG, exit_node(nodes, p), entry_node(nodes, q), infty, e);
+    create_edge(FG, exit_node(nodes, q), entry_node(nodes, p), infty, e);
   }
 }
 
-long vertex_connectivity_helper(F_Graph& FG, F_Vertex* s, F_Vertex* t, Vertex* y, Vertex* x) {
+long vertex_connectivity_helper(F_Graph& FG, const SplitNodes& nodes, F_Vertex* s, F_Vertex* t,
+                                Vertex* y, Vertex* x, const CoreOptions& options) {
   assert(s->edges.size() == 0);
   assert(t->edges.size() == 0);
-  F_Edge* from_s = create_edge(FG, s, exit_node(x), infty, fake_edge_marker());
-  F_Edge* to_t = create_edge(FG, entry_node(y), t, infty, fake_edge_marker());
+  F_Edge* from_s = create_edge(FG, s, exit_node(nodes, x), infty, fake_edge_marker(options));
+  F_Edge* to_t = create_edge(FG, entry_node(nodes, y), t, infty, fake_edge_marker(options));
   assert(s->edges.size() == 1);
   assert(t->edges.size() == 1);
   assert(s->edges.front().second->cap == infty && s->edges.front().second->rev->cap == 0);
@@ -54,10 +58,10 @@ long vertex_connectivity_helper(F_Graph& FG, F_Vertex* s, F_Vertex* t, Vertex* y
   for (auto& edge : s->edges) assert(edge.second->cap == infty);
   for (auto& edge : t->edges) assert(edge.second->rev->cap == infty);
 
-  F_Vertex* tmp = exit_node(x);
+  F_Vertex* tmp = exit_node(nodes, x);
   assert(tmp->edges[tmp->edges.size() - 1].first == s);
   tmp->edges.pop_back();
-  tmp = entry_node(y);
+  tmp = entry_node(nodes, y);
   assert(tmp->edges[tmp->edges.size() - 1].first == t);
   tmp->edges.pop_back();
   s->edges.clear();
@@ -84,7 +88,7 @@ void reset_flow_graph(F_Graph& FG) {
   }
 }
 
-long vertex_connectivity(Graph& G) {
+long vertex_connectivity(Graph& G, Workspace& ws) {
   if (G.V.empty()) return 0;
 
   long total = 0;
@@ -100,15 +104,16 @@ long vertex_connectivity(Graph& G) {
     if (v->deg < x->deg) x = v;
   }
 
-  F_Graph FG;
-  construct_flow_graph(G, FG);
+  F_Graph FG(ws.flow_pools);
+  SplitNodes nodes;
+  construct_flow_graph(G, FG, nodes, ws.options);
   F_Vertex* s = create_vertex(FG);
   F_Vertex* t = create_vertex(FG);
 
   bool done = false;
   for (Vertex* y : G.V) {
     if (y == x || occurs_in(x->edges, y)) continue;
-    best = std::min(best, vertex_connectivity_helper(FG, s, t, y, x));
+    best = std::min(best, vertex_connectivity_helper(FG, nodes, s, t, y, x, ws.options));
     if (best == 0) {
       done = true;
       break;
@@ -120,7 +125,7 @@ long vertex_connectivity(Graph& G) {
     for (auto& eb : x->edges) {
       Vertex* b = eb.first;
       if (a->id < b->id && !occurs_in(a->edges, b)) {
-        best = std::min(best, vertex_connectivity_helper(FG, s, t, a, b));
+        best = std::min(best, vertex_connectivity_helper(FG, nodes, s, t, a, b, ws.options));
         if (best == 0) {
           done = true;
           break;
@@ -129,6 +134,5 @@ long vertex_connectivity(Graph& G) {
     }
   }
 
-  for (Vertex* v : G.V) v->f_vertices.clear();
   return best;
 }

@@ -4,28 +4,10 @@
 #include <cassert>
 #include <limits>
 
-std::vector<F_Vertex*> vertex_stack;
-std::vector<F_Edge*> edge_stack;
-
-namespace {
-
-// Hands the pooled nodes and arcs back to the allocator when the process
-// ends, so that leak checkers see a clean exit. Defined after the pools, so
-// it is destroyed before them.
-struct PoolReclaimer {
-  ~PoolReclaimer() {
-    for (F_Vertex* v : vertex_stack) delete v;
-    for (F_Edge* e : edge_stack) delete e;
-    vertex_stack.clear();
-    edge_stack.clear();
-  }
-} pool_reclaimer;
-
-}  // namespace
-
-// The queue of bfs, kept between calls with its storage: a vector read from
-// the front by an index, emptied before each search.
-static std::vector<F_Vertex*> bfs_queue;
+FlowPools::~FlowPools() {
+  for (F_Vertex* v : vertex_stack) delete v;
+  for (F_Edge* e : edge_stack) delete e;
+}
 
 void F_Edge::send_flow(long f) {
   cap -= f;
@@ -38,18 +20,19 @@ F_Graph::~F_Graph() { clear(); }
 void F_Graph::clear() {
   for (F_Vertex* v : V) {
     v->edges.clear();
-    vertex_stack.push_back(v);
+    pools.vertex_stack.push_back(v);
   }
-  for (F_Edge* e : E) edge_stack.push_back(e);
+  for (F_Edge* e : E) pools.edge_stack.push_back(e);
   V.clear();
   E.clear();
 }
 
 F_Vertex* create_vertex(F_Graph& G) {
   F_Vertex* v;
-  if (!vertex_stack.empty()) {
-    v = vertex_stack.back();
-    vertex_stack.pop_back();
+  std::vector<F_Vertex*>& free = G.pools.vertex_stack;
+  if (!free.empty()) {
+    v = free.back();
+    free.pop_back();
     assert(v->edges.size() == 0);
   } else {
     v = new F_Vertex();
@@ -60,16 +43,16 @@ F_Vertex* create_vertex(F_Graph& G) {
   return v;
 }
 
-static F_Edge* take_edge() {
-  if (edge_stack.empty()) return new F_Edge();
-  F_Edge* e = edge_stack.back();
-  edge_stack.pop_back();
+static F_Edge* take_edge(FlowPools& pools) {
+  if (pools.edge_stack.empty()) return new F_Edge();
+  F_Edge* e = pools.edge_stack.back();
+  pools.edge_stack.pop_back();
   return e;
 }
 
 F_Edge* create_edge(F_Graph& G, F_Vertex* a, F_Vertex* b, long cap, Edge* dual) {
-  F_Edge* forward = take_edge();
-  F_Edge* reverse = take_edge();
+  F_Edge* forward = take_edge(G.pools);
+  F_Edge* reverse = take_edge(G.pools);
   *forward = F_Edge{a, b, reverse, dual, cap};
   *reverse = F_Edge{b, a, forward, nullptr, 0};
   a->edges.emplace_back(b, forward);
@@ -87,6 +70,7 @@ static void residual_search(F_Graph& G, F_Vertex* s, F_Vertex* t, bool stop_at_t
     v->parent = nullptr;
     v->visited = false;
   }
+  std::vector<F_Vertex*>& bfs_queue = G.pools.bfs_queue;
   bfs_queue.assign(1, s);
   s->visited = true;
   for (std::size_t head = 0; head < bfs_queue.size(); ++head) {

@@ -1,7 +1,7 @@
 // A small directed flow network with integer capacities and shortest
-// augmenting paths. Nodes and arcs are never freed: a cleared network
-// returns them to two process-wide pools, and the next network takes the
-// one released last first.
+// augmenting paths. Nodes and arcs are never freed while their pools live:
+// a cleared network returns them to the two pools it was built from, and
+// the next network takes the one released last first.
 #pragma once
 
 #include <cstdint>
@@ -29,8 +29,21 @@ struct F_Edge {
   std::int64_t cap = 0;   // residual capacity; on a reverse arc, the flow of its forward arc
 };
 
+// Released nodes (with empty edge lists) and arcs, handed out last first;
+// the records are freed with the pools.
+struct FlowPools {
+  FlowPools() = default;
+  ~FlowPools();
+  FlowPools(const FlowPools&) = delete;
+  FlowPools& operator=(const FlowPools&) = delete;
+
+  std::vector<F_Vertex*> vertex_stack;
+  std::vector<F_Edge*> edge_stack;
+  std::vector<F_Vertex*> bfs_queue;  // scratch of the searches, read from the front by an index
+};
+
 struct F_Graph {
-  F_Graph() = default;
+  explicit F_Graph(FlowPools& pools) : pools(pools) {}
   ~F_Graph();
   F_Graph(const F_Graph&) = delete;
   F_Graph& operator=(const F_Graph&) = delete;
@@ -38,13 +51,10 @@ struct F_Graph {
   // Releases every node and arc to the pools and empties the network.
   void clear();
 
+  FlowPools& pools;          // where the nodes and arcs come from and go back to
   std::vector<F_Vertex*> V;  // every node, in creation order
   std::vector<F_Edge*> E;    // every arc in creation order, each forward arc before its reverse
 };
-
-// Released nodes (with empty edge lists) and arcs, handed out last first.
-extern std::vector<F_Vertex*> vertex_stack;
-extern std::vector<F_Edge*> edge_stack;
 
 // A new node of G.
 F_Vertex* create_vertex(F_Graph& G);

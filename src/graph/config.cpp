@@ -7,7 +7,7 @@
 
 #include "graph/tokens.hpp"
 
-void read_config_from_file(char* path) {
+void read_config_from_file(char* path, CoreOptions&) {
   std::ifstream in(path);
   std::string line;
   std::vector<std::string_view> tokens;

@@ -2,5 +2,8 @@
 // list, but no line changes any setting: every tunable keeps its default.
 #pragma once
 
-// Reads the file at `path`; a missing or unreadable file is silent.
-void read_config_from_file(char* path);
+#include "search/core_options.hpp"
+
+// Reads the file at `path` for `options`; a missing or unreadable file is
+// silent.
+void read_config_from_file(char* path, CoreOptions& options);

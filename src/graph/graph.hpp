@@ -60,15 +60,9 @@ class Vertex {
   std::list<Vertex*>::iterator sol_iter{};  // position in a solution list while in_sol
   bool in_sol = false;          // in a solution list
   bool marked = false;          // general scratch mark, false between operations
-  bool marked2 = false;         // scratch mark of the safety guarantee
-  bool marked3 = false;         // scratch mark of the safety guarantee
-  bool visited = false;         // scratch mark of the safety guarantee
   Vertex* tmp = nullptr;        // scratch link: breadth-first parent, or copy in the driver
   Vertex* merged_into = nullptr;  // vertex this twin was merged into, or null
   std::int32_t dist = 0;        // scratch breadth-first distance, 0 between operations
-  std::int64_t residual = 0;    // scratch remaining capacity of the packing bound
-  std::int64_t path_score = 0;  // scratch score of a path search, written before read
-  std::vector<F_Vertex*> f_vertices;  // flow nodes standing for this vertex, empty between uses
   bool cstr_in_sol = false;     // in the deletion set VDS.S
   bool permanent = false;       // must not be deleted
 };

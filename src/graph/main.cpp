@@ -8,6 +8,7 @@
 #include "graph/graph.hpp"
 #include "graph/reader.hpp"
 #include "search/driver.hpp"
+#include "search/workspace.hpp"
 
 namespace {
 
@@ -30,8 +31,9 @@ int finish(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  Workspace ws;
   if (argc == 2) {
-    read_config_from_file(argv[1]);
+    read_config_from_file(argv[1], ws.options);
   } else if (argc > 2) {
     std::cout << "Usage: " << argv[0] << " [config.conf]" << std::endl;
   }
@@ -61,6 +63,6 @@ int main(int argc, char** argv) {
   std::cout << "# nodes: " << G.V.size() << std::endl;
   std::cout << "# edges: " << G.E.size() << std::endl;
   std::srand(static_cast<unsigned int>(G.V.size()));
-  two_club_vertex_delete(G);
+  two_club_vertex_delete(G, ws, std::cout);
   return finish(0);
 }

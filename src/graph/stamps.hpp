@@ -13,6 +13,11 @@ struct Stamps {
   std::uint32_t current = 1;      // the stamp of a set mark; entries start clear at 0
 };
 
+// Moves `current` to a stamp that no entry of `of` holds: the next value,
+// or 1 once every entry is refilled with 0 when the counter wraps. For
+// stamp arrays kept in records of their own.
+void advance_stamp(std::vector<std::uint32_t>& of, std::uint32_t& current);
+
 // Makes room for the indices below n; the new entries are clear.
 void fit_stamps(Stamps& S, std::size_t n);
 

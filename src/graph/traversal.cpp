@@ -1,6 +1,7 @@
 #include "graph/traversal.hpp"
 
 #include <cassert>
+#include <vector>
 
 void collect_unmarked_neighbours(const std::vector<Vertex*>& from, std::vector<Vertex*>& to,
                                  bool Vertex::*flag) {
@@ -18,7 +19,6 @@ void clear_touched(std::vector<Vertex*>& touched) {
     b->marked = false;
     b->tmp = nullptr;
     b->dist = 0;
-    b->path_score = 0;
   }
   touched.clear();
 }
@@ -34,4 +34,29 @@ void path_along_tmp(Vertex* a, Vertex* v, Vertex* path[4]) {
   path[0] = path[1]->tmp;
   Vertex* s = path[0];
   assert(s == a);
+}
+
+void component_dfs(Vertex* v, unsigned long label) {
+  std::vector<Vertex*> stack;
+  v->component = label;
+  stack.push_back(v);
+  while (!stack.empty()) {
+    Vertex* x = stack.back();
+    stack.pop_back();
+    for (auto& [w, e] : x->edges) {
+      if (w->component == 0) {
+        w->component = label;
+        stack.push_back(w);
+      }
+    }
+  }
+}
+
+unsigned long label_components(Graph& G) {
+  for (Vertex* v : G.V) v->component = 0;
+  unsigned long count = 0;
+  for (Vertex* v : G.V) {
+    if (v->component == 0) component_dfs(v, ++count);
+  }
+  return count;
 }

@@ -25,17 +25,11 @@ bool seen(const CutVertexMap& map, const Vertex* v) {
          map.entries[v->id].vertex == v;
 }
 
-// One frame of the depth-first search: a vertex, its parent and the index
-// of the next neighbour to look at.
-struct Frame {
-  Vertex* x;
-  Vertex* parent;
-  std::size_t next;
-};
+using Frame = CutVertexMap::Frame;
 
 // Depth-first search from r over its component; false on an id clash.
 bool map_component(CutVertexMap& map, Vertex* r, std::uint32_t component, std::uint32_t& time) {
-  static std::vector<Frame> stack;
+  std::vector<Frame>& stack = map.stack;
   stack.clear();
   Entry* root = claim(map, r);
   if (root == nullptr) return false;
@@ -75,8 +69,7 @@ bool map_component(CutVertexMap& map, Vertex* r, std::uint32_t component, std::u
 }
 
 // A vertex at distance 3 from r, or null.
-Vertex* far_from(Vertex* r) {
-  static LevelLists lists;
+Vertex* far_from(Vertex* r, LevelLists& lists) {
   r->marked = true;
   lists.touched.assign(1, r);
   lists.current.assign(1, r);
@@ -107,14 +100,14 @@ void map_cut_vertices(Graph& G, CutVertexMap& map) {
       map.usable = false;
       return;
     }
-    Vertex* far = far_from(r);
+    Vertex* far = far_from(r, map.lists);
     map.far_pairs.emplace_back(far == nullptr ? nullptr : r, far);
   }
 }
 
-void component_keys(const CutVertexMap& map, Vertex* v, const std::vector<Vertex*>& neighbours,
+void component_keys(CutVertexMap& map, Vertex* v, const std::vector<Vertex*>& neighbours,
                     std::vector<Vertex*>& keys) {
-  static std::vector<Vertex*> children;  // v's depth-first children by discovery time
+  std::vector<Vertex*>& children = map.children;
   const Entry& ev = map.entries[v->id];
   children.clear();
   for (Vertex* u : neighbours)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "graph/graph.hpp"
+#include "graph/traversal.hpp"
 
 // What one depth-first pass over the live graph found, kept by vertex id.
 struct CutVertexMap {
@@ -23,16 +24,27 @@ struct CutVertexMap {
     std::uint32_t component = 0;
     bool cut = false;           // removing the vertex splits its component
   };
+  // One frame of the depth-first search: a vertex, its parent and the
+  // index of the next neighbour to look at.
+  struct Frame {
+    Vertex* x;
+    Vertex* parent;
+    std::size_t next;
+  };
   std::vector<Entry> entries;                          // by vertex id
   std::vector<std::pair<Vertex*, Vertex*>> far_pairs;  // by component: two vertices at distance 3, or nulls
   std::uint32_t epoch = 0;
   std::size_t live_edges = 0;  // G.E.size() when the map was made
   bool usable = false;         // false when two vertices share an id
+  // Scratch of the passes and look-ups, kept with its storage.
+  std::vector<Frame> stack;        // the depth-first search
+  LevelLists lists;                // the search for a far pair
+  std::vector<Vertex*> children;   // v's depth-first children by discovery time
 };
 
 // Maps the cut vertices and components of the live graph of G, and for
 // each component a pair at distance 3 (if the search from its first vertex
-// finds one). Uses marked, tmp, dist and path_score as scratch and leaves
+// finds one). Uses marked, tmp and dist as scratch and leaves
 // them clean.
 void map_cut_vertices(Graph& G, CutVertexMap& map);
 
@@ -41,7 +53,7 @@ void map_cut_vertices(Graph& G, CutVertexMap& map);
 // subtree the neighbour lies in when v cuts that subtree off, else v itself
 // (the component that holds v's parent). Neighbours with the same key
 // share a component. The map must be made on the graph of the call.
-void component_keys(const CutVertexMap& map, Vertex* v, const std::vector<Vertex*>& neighbours,
+void component_keys(CutVertexMap& map, Vertex* v, const std::vector<Vertex*>& neighbours,
                     std::vector<Vertex*>& keys);
 
 // True when the map, made on the live graph as it is now, shows that

@@ -19,11 +19,10 @@
 #include "graph/stamps.hpp"
 #include "graph/traversal.hpp"
 #include "rules/layer_bits.hpp"
+#include "search/workspace.hpp"
 #include "undo/constraints.hpp"
 
 using std::min;
-
-std::size_t KPLUS_BIT_LAYERS_LIMIT = 128;
 
 namespace {
 
@@ -37,15 +36,6 @@ long long layer_weight(Graph& G, const std::vector<Vertex*>& layer) {
   for (Vertex* x : layer) sum += capacity(G, x);
   return sum;
 }
-
-// The layer of every vertex the current call reached (0 for v) and its
-// network node, by vertex id. An entry counts only while its stamp is the
-// current call's, so nothing needs clearing between calls.
-struct LayerMarks {
-  Stamps reached;  // by the current call
-  std::vector<std::int8_t> layer;
-  std::vector<int> node;
-};
 
 bool reached(const LayerMarks& M, const Vertex* x) {
   return x->id < M.reached.of.size() && stamped(M.reached, x->id);
@@ -67,13 +57,6 @@ void reach(LayerMarks& M, const Vertex* x, int layer) {
 
 // The layer of x in the current call, or -1 when x lies in none.
 int layer_of(const LayerMarks& M, const Vertex* x) { return reached(M, x) ? M.layer[x->id] : -1; }
-
-// The three layers around v, in order of discovery.
-struct Layers {
-  std::vector<Vertex*> N1;  // vertices at distance 1
-  std::vector<Vertex*> N2;  // at distance 2
-  std::vector<Vertex*> N3;  // at distance 3
-};
 
 // Appends to `to` the neighbours of the vertices of `from` that no layer
 // holds yet, in order of `from` and then of each `edges` list.
@@ -98,8 +81,7 @@ void stamp_layers(LayerMarks& M, const Layers& layers) {
 // more than k; true when all three do. The flow cannot exceed the weight of
 // a layer, so a layer of weight at most k decides the rule.
 bool heavy_layers(Graph& G, long long k, Vertex* v, LayerMarks& M, Layers& layers,
-                  long long weight[3]) {
-  static std::vector<Vertex*> N0;
+                  std::vector<Vertex*>& N0, long long weight[3]) {
   N0.assign(1, v);
   reach(M, v, 0);
   const std::vector<Vertex*>* from = &N0;
@@ -113,15 +95,6 @@ bool heavy_layers(Graph& G, long long k, Vertex* v, LayerMarks& M, Layers& layer
   }
   return true;
 }
-
-// What each vertex of N1 and N2 passes on along its edges to the next layer:
-// for a vertex of N1 the capacities of its N2 neighbours, for one of N2 those
-// of its N3 neighbours. Each layer vertex's slot in `M.node` holds its
-// position in its layer meanwhile.
-struct Passed {
-  std::vector<long long> N1;
-  std::vector<long long> N2;
-};
 
 void sum_passed(Graph& G, LayerMarks& M, const Layers& layers, Passed& passed) {
   for (std::size_t i = 0; i < layers.N1.size(); ++i) M.node[layers.N1[i]->id] = static_cast<int>(i);
@@ -187,10 +160,12 @@ void build_network(Graph& G, LayerMarks& M, const Layers& layers, const Passed& 
 // exceed what the vertices of N1 or N2 can pass on to the next layer, so
 // when either is no more than k the answer is known without a network;
 // otherwise the flow is computed only until it passes k.
-bool flow_exceeds(Graph& G, LayerMarks& M, const Layers& layers, const LayerBits* bits,
-                  const long long weight[3], long long k) {
-  static Passed passed;  // kept between calls with its storage
-  static IndexFlow F;    // likewise
+bool flow_exceeds(Graph& G, KplusScratch& S, const LayerBits* bits, const long long weight[3],
+                  long long k) {
+  LayerMarks& M = S.marks;
+  const Layers& layers = S.layers;
+  Passed& passed = S.passed;
+  IndexFlow& F = S.flow;
   const long long N1_weight = weight[0], N2_weight = weight[1], N3_weight = weight[2];
   if (bits != nullptr) {
     layer_bits_passed(*bits, 0, passed.N1);
@@ -223,9 +198,9 @@ bool heavy_layers_from_bits(Graph& G, long long k, Vertex* v, LayerBits& B, Laye
 
 // The bit rows of G with the capacities as weights, when G is small enough
 // for them to pay; null otherwise. Valid until G changes.
-LayerBits* bits_for(Graph& G) {
-  static LayerBits bits;  // kept between calls with its storage
-  if (G.V.size() > KPLUS_BIT_LAYERS_LIMIT) return nullptr;
+LayerBits* bits_for(Graph& G, Workspace& ws) {
+  LayerBits& bits = ws.kplus.bits;
+  if (G.V.size() > ws.options.kplus_bit_layers_limit) return nullptr;
   bits.weight.clear();
   for (Vertex* x : G.V) bits.weight.push_back(capacity(G, x));
   layer_bits_prepare(G, bits);
@@ -233,17 +208,17 @@ LayerBits* bits_for(Graph& G) {
 }
 
 // The rule for v, with the layers taken from `bits` when given.
-bool kplus_single(Graph& G, long long& k, Vertex* v, LayerBits* bits) {
+bool kplus_single(Graph& G, KplusScratch& S, long long& k, Vertex* v, LayerBits* bits) {
   if (k <= 0) return false;
   assert(!v->marked);
   if (v->deg == 0) return false;  // no layers at all
-  static LayerMarks marks;  // kept between calls; stale entries need no clearing
-  static Layers layers;     // kept between calls with their storage
+  LayerMarks& marks = S.marks;
+  Layers& layers = S.layers;
   clear_stamps(marks.reached);
   long long weight[3] = {0, 0, 0};
   bool heavy = bits != nullptr ? heavy_layers_from_bits(G, k, v, *bits, layers, weight)
-                               : heavy_layers(G, k, v, marks, layers, weight);
-  if (!heavy || !flow_exceeds(G, marks, layers, bits, weight, k)) return false;
+                               : heavy_layers(G, k, v, marks, layers, S.N0, weight);
+  if (!heavy || !flow_exceeds(G, S, bits, weight, k)) return false;
   add_to_vds(G, k, v);
   return true;
 }
@@ -254,22 +229,22 @@ void find_neighbourhood_helper(std::vector<Vertex*>& from, std::vector<Vertex*>&
   collect_unmarked_neighbours(from, to);
 }
 
-bool tc_kplus_disjoint_single(Graph& G, long long& k, Vertex* v) {
+bool tc_kplus_disjoint_single(Graph& G, Workspace& ws, long long& k, Vertex* v) {
   if (k <= 0) return false;
-  return kplus_single(G, k, v, bits_for(G));
+  return kplus_single(G, ws.kplus, k, v, bits_for(G, ws));
 }
 
-bool tc_kplus_disjoint(Graph& G, long long& k) {
-  static std::vector<Vertex*> order;  // kept with its storage
+bool tc_kplus_disjoint(Graph& G, Workspace& ws, long long& k) {
+  std::vector<Vertex*>& order = ws.kplus.order;
   order.assign(G.V.begin(), G.V.end());
   bool result = false;
-  LayerBits* bits = k > 0 ? bits_for(G) : nullptr;
+  LayerBits* bits = k > 0 ? bits_for(G, ws) : nullptr;
   for (Vertex* v : order) {
     if (k <= 0) break;
     if (v->deg == 0) continue;
-    if (kplus_single(G, k, v, bits)) {
+    if (kplus_single(G, ws.kplus, k, v, bits)) {
       result = true;
-      bits = bits_for(G);  // G has changed
+      bits = bits_for(G, ws);  // G has changed
     }
   }
   return result;

@@ -5,28 +5,26 @@
 #include "rules/purge.hpp"
 #include "rules/simple.hpp"
 #include "rules/twin.hpp"
+#include "search/workspace.hpp"
 
-std::int32_t enabled_rules[RULE_SLOTS] = {RULE_KPLUS_DISJOINT, RULE_TWIN, RULE_PERMANENT_CLUB,
-                                          RULE_SIMPLE_CHOICE, RULE_TWO_CLUB_PURGE};
-
-void graph_optimize(Graph& G, long long& k) {
+void graph_optimize(Graph& G, Workspace& ws, long long& k) {
   for (int i = 0; i < RULE_SLOTS; ++i) {
     if (k <= 0) return;
-    switch (enabled_rules[i]) {
+    switch (ws.options.enabled_rules[i]) {
       case RULE_TWIN:
-        tc_twin(G);
+        tc_twin(G, ws);
         break;
       case RULE_KPLUS_DISJOINT:
-        tc_kplus_disjoint(G, k);
+        tc_kplus_disjoint(G, ws, k);
         break;
       case RULE_PERMANENT_CLUB:
-        tc_permanent_club(G, k);
+        tc_permanent_club(G, ws, k);
         break;
       case RULE_SIMPLE_CHOICE:
-        tc_simple_choice(G, k);
+        tc_simple_choice(G, ws, k);
         break;
       case RULE_TWO_CLUB_PURGE:
-        tc_2club_purge(G);
+        tc_2club_purge(G, ws);
         break;
       default:
         break;

@@ -5,22 +5,10 @@
 #include <cstdint>
 
 #include "graph/graph.hpp"
+#include "search/core_options.hpp"
 
-// Rule ids of the table.
-enum RuleId : std::int32_t {
-  RULE_NONE = 0,
-  RULE_TWIN = 1,
-  RULE_KPLUS_DISJOINT = 2,
-  RULE_PERMANENT_CLUB = 3,
-  RULE_SIMPLE_CHOICE = 4,
-  RULE_TWO_CLUB_PURGE = 5,
-};
+struct Workspace;
 
-// Number of slots of the rule table.
-constexpr int RULE_SLOTS = 16;
-
-// The rule table, walked in slot order; ids outside 1..5 do nothing.
-extern std::int32_t enabled_rules[RULE_SLOTS];
-
-// Runs each slot once while k > 0 (tested before every slot).
-void graph_optimize(Graph& G, long long& k);
+// Runs each slot of ws.options.enabled_rules once while k > 0 (tested
+// before every slot).
+void graph_optimize(Graph& G, Workspace& ws, long long& k);

@@ -22,29 +22,14 @@
 #include "rules/cut_vertices.hpp"
 #include "rules/purge.hpp"
 #include "rules/safety.hpp"
+#include "search/workspace.hpp"
 #include "undo/constraints.hpp"
 #include "undo/edge_deletion.hpp"
 #include "undo/snapshot.hpp"
 
 namespace {
 
-// Vertices entered by the searches around the examined vertices since the
-// cut vertex map was last made: the map is made again once this work
-// exceeds about its own cost, four times the size of the graph (the map
-// walks every vertex and edge, in no helpful memory order).
-std::size_t search_work = 0;
-
-// One component around v: members in dfs preorder, and whether it is a club.
-// Only a club needs its members; a component that is no club keeps an
-// empty list, since the rule looks at it only through v's neighbours.
-using Component = std::pair<std::vector<Vertex*>, bool>;
-
-// What the search from one neighbour found about its component.
-struct Sighting {
-  std::size_t root = 0;  // a neighbour known to share the component; itself for a root
-  bool closed = false;   // (for a root) the search exhausted the component
-  bool club = false;     // (for a root) closed, and the component is a 2-club
-};
+using Component = ClubComponent;
 
 // The root at the end of i's chain of sightings.
 std::size_t root_of(std::vector<Sighting>& sightings, std::size_t i) {
@@ -61,12 +46,13 @@ std::size_t root_of(std::vector<Sighting>& sightings, std::size_t i) {
 // root then joins that search's component), so over all roots no vertex is
 // entered twice. True when it closed within distance 2: the vertices it
 // appended are then the whole component.
-bool closes_within_2(Vertex* u, std::size_t root, std::vector<Sighting>& sightings,
-                     std::vector<Vertex*>& seen, LevelLists& lists) {
+bool closes_within_2(Vertex* u, std::size_t root, PermanentClubScratch& P) {
+  std::vector<Sighting>& sightings = P.sightings;
+  LevelLists& lists = P.lists;
   const std::int32_t tag = static_cast<std::int32_t>(root + 1);
   u->marked = true;
   u->dist = tag;
-  seen.push_back(u);
+  P.seen.push_back(u);
   lists.current.assign(1, u);
   for (int level = 0; level < 3; ++level) {
     lists.next.clear();
@@ -80,10 +66,10 @@ bool closes_within_2(Vertex* u, std::size_t root, std::vector<Sighting>& sightin
         if (level == 2) return false;
         y->marked = true;
         y->dist = tag;
-        ++search_work;
+        ++P.search_work;
         if (y->component != 0) sightings[y->component - 1].root = root;
         lists.next.push_back(y);
-        seen.push_back(y);
+        P.seen.push_back(y);
       }
     lists.current.swap(lists.next);
   }
@@ -103,10 +89,11 @@ void forget_from(std::vector<Vertex*>& seen, std::size_t first) {
 
 // Runs a bounded search from every neighbour that no earlier search
 // reached, and tells whether any of them closed on a club.
-bool sight_components(const std::vector<Vertex*>& neighbours, std::vector<Sighting>& sightings) {
-  static LevelLists lists;           // kept between calls with their storage
-  static std::vector<Vertex*> seen;  // the vertices of the searches that stopped
-  static std::vector<Vertex*> component;
+bool sight_components(PermanentClubScratch& P) {
+  const std::vector<Vertex*>& neighbours = P.neighbours;
+  std::vector<Sighting>& sightings = P.sightings;
+  std::vector<Vertex*>& seen = P.seen;
+  std::vector<Vertex*>& component = P.component;
   const std::size_t none = neighbours.size();
   sightings.assign(neighbours.size(), Sighting{none, false, false});
   for (std::size_t i = 0; i < neighbours.size(); ++i) neighbours[i]->component = i + 1;
@@ -116,12 +103,12 @@ bool sight_components(const std::vector<Vertex*>& neighbours, std::vector<Sighti
     if (sightings[i].root != none) continue;
     sightings[i].root = i;
     std::size_t first = seen.size();
-    if (!closes_within_2(neighbours[i], i, sightings, seen, lists)) continue;
+    if (!closes_within_2(neighbours[i], i, P)) continue;
     // The whole component, within distance 2 of the root.
     sightings[i].closed = true;
     component.assign(seen.begin() + static_cast<std::ptrdiff_t>(first), seen.end());
     forget_from(seen, first);
-    sightings[i].club = is_2club(component);
+    sightings[i].club = is_2club(component, P.club_test);
     any_club = any_club || sightings[i].club;
   }
   forget_from(seen, 0);
@@ -143,12 +130,14 @@ std::size_t find_set(std::vector<std::size_t>& parent, std::size_t x) {
 // set has then exhausted its component, so nothing is left to join. The
 // work is about the number of roots times the size of all but the largest
 // of these components, not the size of the largest.
-void join_open_roots(const std::vector<Vertex*>& neighbours, std::vector<Sighting>& sightings,
-                     std::vector<std::size_t>& parent) {
-  static std::vector<std::size_t> roots;
-  static std::vector<std::vector<Vertex*>> queue;
-  static std::vector<std::size_t> head;
-  static std::vector<Vertex*> owned;
+void join_open_roots(PermanentClubScratch& P) {
+  const std::vector<Vertex*>& neighbours = P.neighbours;
+  std::vector<Sighting>& sightings = P.sightings;
+  std::vector<std::size_t>& parent = P.parent;
+  std::vector<std::size_t>& roots = P.roots;
+  std::vector<std::vector<Vertex*>>& queue = P.queue;
+  std::vector<std::size_t>& head = P.head;
+  std::vector<Vertex*>& owned = P.owned;
   roots.clear();
   for (std::size_t i = 0; i < neighbours.size(); ++i)
     if (root_of(sightings, i) == i && !sightings[i].closed) roots.push_back(i);
@@ -193,17 +182,18 @@ void join_open_roots(const std::vector<Vertex*>& neighbours, std::vector<Sightin
     }
     if (!more) break;
   }
-  search_work += owned.size();
+  P.search_work += owned.size();
   for (Vertex* x : owned) x->dist = 0;
 }
 
 // The same sets as join_open_roots, read off a cut vertex map made on the
 // graph of this call: each neighbour points at the first neighbour with
 // its component key.
-void join_by_keys(const CutVertexMap& map, Vertex* v, const std::vector<Vertex*>& neighbours,
-                  std::vector<std::size_t>& parent) {
-  static std::vector<Vertex*> keys;  // kept with its storage
-  component_keys(map, v, neighbours, keys);
+void join_by_keys(PermanentClubScratch& P, Vertex* v) {
+  const std::vector<Vertex*>& neighbours = P.neighbours;
+  std::vector<std::size_t>& parent = P.parent;
+  std::vector<Vertex*>& keys = P.keys;
+  component_keys(P.map, v, neighbours, keys);
   parent.resize(neighbours.size());
   for (std::size_t i = 0; i < neighbours.size(); ++i) {
     Vertex* key = keys[i];
@@ -216,19 +206,20 @@ void join_by_keys(const CutVertexMap& map, Vertex* v, const std::vector<Vertex*>
 // Components of the graph without v that hold a neighbour of v, labelled
 // 1, 2, ... in order of their first neighbour. Every neighbour carries its
 // component's label; so does every member of a club, collected by dfs.
-// The labelled vertices are appended to `labelled`. With a map made on the
-// graph of this call, the open searches are joined from it.
-std::vector<Component>& components_around(Vertex* v, const std::vector<Vertex*>& neighbours,
-                                          std::vector<Sighting>& sightings,
-                                          const CutVertexMap* map,
-                                          std::vector<Vertex*>& labelled) {
-  static std::vector<Component> components;  // kept with the storage of its lists
-  static std::vector<std::size_t> parent;
-  static std::vector<std::size_t> label_of;  // by set: its label, or 0
-  if (map != nullptr)
-    join_by_keys(*map, v, neighbours, parent);
+// The labelled vertices are appended to P.labelled. With the map made on
+// the graph of this call (`map_is_current`), the open searches are joined
+// from it.
+std::vector<Component>& components_around(Vertex* v, PermanentClubScratch& P, bool map_is_current) {
+  const std::vector<Vertex*>& neighbours = P.neighbours;
+  std::vector<Sighting>& sightings = P.sightings;
+  std::vector<Vertex*>& labelled = P.labelled;
+  std::vector<Component>& components = P.components;
+  std::vector<std::size_t>& parent = P.parent;
+  std::vector<std::size_t>& label_of = P.label_of;
+  if (map_is_current)
+    join_by_keys(P, v);
   else
-    join_open_roots(neighbours, sightings, parent);
+    join_open_roots(P);
   label_of.assign(neighbours.size(), 0);
   std::size_t count = 0;
   for (std::size_t i = 0; i < neighbours.size(); ++i) {
@@ -248,7 +239,7 @@ std::vector<Component>& components_around(Vertex* v, const std::vector<Vertex*>&
     entry.first.clear();
     entry.second = sightings[root].club;
     if (entry.second) {
-      dfs(u, count, entry.first);
+      dfs(u, count, entry.first, P.stack);
       labelled.insert(labelled.end(), entry.first.begin(), entry.first.end());
     } else {
       u->component = count;
@@ -266,15 +257,15 @@ bool has_club(const std::vector<Component>& components) {
 }
 
 // True when the neighbours of v in every non-club component are safe.
-bool all_safe(const std::vector<Component>& components, const std::vector<Vertex*>& neighbours,
-              long long k) {
-  static std::vector<Vertex*> M;
+bool all_safe(const std::vector<Component>& components, PermanentClubScratch& P, long long k) {
+  const std::vector<Vertex*>& neighbours = P.neighbours;
+  std::vector<Vertex*>& M = P.members;
   for (std::size_t i = 0; i < components.size(); ++i) {
     if (components[i].second) continue;
     M.clear();
     for (Vertex* u : neighbours)
       if (u->component == i + 1) M.push_back(u);
-    if (!safety_guarantee(M, k)) return false;
+    if (!safety_guarantee(M, k, P.safety)) return false;
   }
   return true;
 }
@@ -283,8 +274,7 @@ bool all_safe(const std::vector<Component>& components, const std::vector<Vertex
 // farthest level and returns one more than its distance from v. Every
 // reached vertex's tmp is the vertex through which it was first reached.
 int farthest_level(Vertex* v, std::uint64_t label, std::vector<Vertex*>& touched,
-                   std::vector<Vertex*>& current) {
-  static std::vector<Vertex*> next;  // kept with its storage
+                   std::vector<Vertex*>& current, std::vector<Vertex*>& next) {
   next.clear();
   v->marked = true;
   touched.push_back(v);
@@ -315,13 +305,14 @@ int farthest_level(Vertex* v, std::uint64_t label, std::vector<Vertex*>& touched
 
 // Makes the club permanent and cuts it down to the path from v to the first
 // farthest vertex; true when that vertex lies at distance 3 from v.
-bool settle_club(Graph& G, Vertex* v, std::uint64_t label, const std::vector<Vertex*>& members) {
+bool settle_club(Graph& G, PermanentClubScratch& P, Vertex* v, std::uint64_t label,
+                 const std::vector<Vertex*>& members) {
   for (Vertex* x : members) mark_permanent(G, x);
-  static std::vector<Vertex*> touched;  // kept with their storage
-  static std::vector<Vertex*> current;
+  std::vector<Vertex*>& touched = P.touched;
+  std::vector<Vertex*>& current = P.current;
   touched.clear();
   current.clear();
-  int dist = farthest_level(v, label, touched, current);
+  int dist = farthest_level(v, label, touched, current, P.next);
   for (Vertex* t : touched) t->marked = false;
   for (Vertex* p = current.front(); p != v; p = p->tmp) p->marked = true;
   for (Vertex* x : members) {
@@ -341,34 +332,32 @@ namespace {
 // True when the cut vertex map, brought up to date if the searches since
 // it was made have cost more than making it again, shows that removing v
 // leaves one component around it that is no club.
-bool surely_no_club(Graph& G, CutVertexMap* map, Vertex* v) {
-  if (map == nullptr) return false;
-  if (G.E.size() != map->live_edges && search_work > 4 * (G.V.size() + G.E.size())) {
-    map_cut_vertices(G, *map);
-    search_work = 0;
+bool surely_no_club(Graph& G, PermanentClubScratch& P, Vertex* v) {
+  CutVertexMap& map = P.map;
+  if (G.E.size() != map.live_edges && P.search_work > 4 * (G.V.size() + G.E.size())) {
+    map_cut_vertices(G, map);
+    P.search_work = 0;
   }
-  return G.E.size() == map->live_edges && one_far_component_around(*map, v);
+  return G.E.size() == map.live_edges && one_far_component_around(map, v);
 }
 
 // The rule for v inside a pass: labels are 0 on every vertex except those
-// in `labelled` (written by the call before), and no vertex is marked.
-// `map`, when given, was made on the live graph earlier in the pass.
-bool examine(Graph& G, long long& k, Vertex* v, std::vector<Vertex*>& labelled,
-             CutVertexMap* map) {
+// in P.labelled (written by the call before), and no vertex is marked.
+// With `use_map`, P.map was made on the live graph earlier in the pass.
+bool examine(Graph& G, PermanentClubScratch& P, long long& k, Vertex* v, bool use_map) {
   if (v->deg == 0 || v->weight != 1 || v->permanent) return false;
-  for (Vertex* x : labelled) x->component = 0;
-  labelled.clear();
-  if (surely_no_club(G, map, v)) {
+  for (Vertex* x : P.labelled) x->component = 0;
+  P.labelled.clear();
+  if (use_map && surely_no_club(G, P, v)) {
     // Nothing to look at: only what the removal and its undo do to the
     // list orders is left to do.
-    delete_and_restore_vertex(G, v);
+    delete_and_restore_vertex(G, v, P.removed);
     assert(v->deg != 0);
     return false;
   }
-  const bool map_is_current = map != nullptr && G.E.size() == map->live_edges;
+  const bool map_is_current = use_map && G.E.size() == P.map.live_edges;
   graph_snapshot snapshot = create_snapshot(G);
-  static std::vector<Vertex*> neighbours;
-  static std::vector<Sighting> sightings;
+  std::vector<Vertex*>& neighbours = P.neighbours;
   neighbours.clear();
   for (auto& entry : v->edges) neighbours.push_back(entry.first);
   delete_vertex(G, v);
@@ -376,14 +365,13 @@ bool examine(Graph& G, long long& k, Vertex* v, std::vector<Vertex*>& labelled,
   // Only a club makes the rule act, and a club lies within distance 2 of
   // each of its vertices: bounded searches settle most vertices without
   // walking the components around them.
-  if (!sight_components(neighbours, sightings)) {
+  if (!sight_components(P)) {
     restore_snapshot(G, snapshot);
     assert(v->deg != 0);
     return false;
   }
-  std::vector<Component>& components =
-      components_around(v, neighbours, sightings, map_is_current ? map : nullptr, labelled);
-  if (!has_club(components) || !all_safe(components, neighbours, k)) {
+  std::vector<Component>& components = components_around(v, P, map_is_current);
+  if (!has_club(components) || !all_safe(components, P, k)) {
     restore_snapshot(G, snapshot);
     assert(v->deg != 0);
     return false;
@@ -393,7 +381,7 @@ bool examine(Graph& G, long long& k, Vertex* v, std::vector<Vertex*>& labelled,
   assert(v->deg != 0);
   bool reaches_distance_3 = false;
   for (std::size_t i = 0; i < components.size(); ++i)
-    if (components[i].second && settle_club(G, v, i + 1, components[i].first))
+    if (components[i].second && settle_club(G, P, v, i + 1, components[i].first))
       reaches_distance_3 = true;
 
   if (reaches_distance_3) {
@@ -417,19 +405,20 @@ void clear_labels(Graph& G) {
 
 }  // namespace
 
-bool tc_permanent_club_single(Graph& G, long long& k, Vertex* v) {
+bool tc_permanent_club_single(Graph& G, Workspace& ws, long long& k, Vertex* v) {
   if (v->deg == 0 || v->weight != 1 || v->permanent) return false;
+  PermanentClubScratch& P = ws.permanent_club;
   clear_labels(G);
-  static std::vector<Vertex*> labelled;
-  labelled.clear();
-  bool result = examine(G, k, v, labelled, nullptr);
-  labelled.clear();
+  P.labelled.clear();
+  bool result = examine(G, P, k, v, false);
+  P.labelled.clear();
   return result;
 }
 
-bool tc_permanent_club(Graph& G, long long& k) {
-  static std::vector<Vertex*> order;     // kept with their storage
-  static std::vector<Vertex*> labelled;
+bool tc_permanent_club(Graph& G, Workspace& ws, long long& k) {
+  PermanentClubScratch& P = ws.permanent_club;
+  std::vector<Vertex*>& order = P.order;
+  std::vector<Vertex*>& labelled = P.labelled;
   order.assign(G.V.begin(), G.V.end());
   // Within the pass only this rule writes labels, and each call clears the
   // ones the call before it left, so one clearing here serves every call.
@@ -437,13 +426,12 @@ bool tc_permanent_club(Graph& G, long long& k) {
   labelled.clear();
   // Most vertices are no cut vertex and sit in a component with a pair at
   // distance 3: one map per pass rules them out without a search.
-  static CutVertexMap map;
-  map_cut_vertices(G, map);
-  search_work = 0;
+  map_cut_vertices(G, P.map);
+  P.search_work = 0;
   bool result = false;
   for (Vertex* v : order) {
     if (v->deg == 0) continue;
-    if (examine(G, k, v, labelled, &map)) result = true;
+    if (examine(G, P, k, v, true)) result = true;
   }
   labelled.clear();
   return result;

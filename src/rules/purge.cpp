@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "graph/traversal.hpp"
+#include "search/workspace.hpp"
 #include "undo/edge_deletion.hpp"
 
 // Labels v when unlabelled (true); otherwise checks that it carries nr.
@@ -24,11 +25,10 @@ static bool enter(Vertex* v, std::size_t nr, std::vector<Vertex*>& out) {
   return true;
 }
 
-void dfs(Vertex* v, std::size_t nr, std::vector<Vertex*>& out) {
+void dfs(Vertex* v, std::size_t nr, std::vector<Vertex*>& out, DfsStack& stack) {
   if (!enter(v, nr, out)) return;
   // Each frame is a vertex and the index of the next neighbour to visit:
   // the recursive preorder, without the recursion.
-  static std::vector<std::pair<Vertex*, std::size_t>> stack;  // kept with its storage
   stack.clear();
   stack.emplace_back(v, 0);
   while (!stack.empty()) {
@@ -63,8 +63,7 @@ static bool within_distance_2(Vertex* s, LevelLists& lists) {
   return lists.current.empty();
 }
 
-bool is_2club(const std::vector<Vertex*>& C) {
-  static LevelLists lists;  // kept between calls with its storage
+bool is_2club(const std::vector<Vertex*>& C, LevelLists& lists) {
   for (Vertex* s : C)
     if (!within_distance_2(s, lists)) return false;
   return true;
@@ -72,10 +71,10 @@ bool is_2club(const std::vector<Vertex*>& C) {
 
 // ---------------------------------------------------------------------------
 
-bool tc_2club_purge(Graph& G) {
+bool tc_2club_purge(Graph& G, Workspace& ws) {
   if (G.V.empty()) return false;
-  static std::vector<Vertex*> order;    // kept with their storage
-  static std::vector<Vertex*> members;
+  std::vector<Vertex*>& order = ws.purge.order;
+  std::vector<Vertex*>& members = ws.purge.members;
   order.assign(G.V.begin(), G.V.end());
   for (Vertex* x : order) x->component = 0;
   std::size_t label = 1;
@@ -83,9 +82,9 @@ bool tc_2club_purge(Graph& G) {
   for (Vertex* x : order) {
     if (x->component != 0) continue;
     members.clear();
-    dfs(x, label, members);
+    dfs(x, label, members, ws.purge.stack);
     ++label;
-    if (is_2club(members)) {
+    if (is_2club(members, ws.purge.lists)) {
       for (Vertex* y : members) delete_vertex(G, y);
       result = true;
     }

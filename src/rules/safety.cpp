@@ -4,6 +4,18 @@
 
 #include "graph/traversal.hpp"
 
+static bool flagged(const IdFlags& F, const Vertex* x) { return x->id < F.of.size() && F.of[x->id] != 0; }
+
+static void raise_flag(IdFlags& F, const Vertex* x) {
+  if (x->id >= F.of.size()) F.of.resize(x->id + 1, 0);
+  F.of[x->id] = 1;
+}
+
+static void lower_flag(IdFlags& F, const Vertex* x) {
+  assert(flagged(F, x));
+  F.of[x->id] = 0;
+}
+
 // Fills X with the vertices x of M that are candidate partners of w; w's
 // neighbours are marked.
 static void candidate_partners(Vertex* w, const std::vector<Vertex*>& M, long long k,
@@ -25,33 +37,36 @@ static void candidate_partners(Vertex* w, const std::vector<Vertex*>& M, long lo
   }
 }
 
-bool safety_guarantee(const std::vector<Vertex*>& M, long long k) {
+bool safety_guarantee(const std::vector<Vertex*>& M, long long k, SafetyScratch& S) {
   for (Vertex* w : M) {
     for (auto& [b, e] : w->edges) {
       assert(!b->marked);
       b->marked = true;
     }
-    static std::vector<Vertex*> X;  // kept with its storage
+    std::vector<Vertex*>& X = S.partners;
     candidate_partners(w, M, k, X);
     for (auto& [b, e] : w->edges) b->marked = false;
-    if (induced_p4_exists(w, X)) return false;
+    if (induced_p4_exists(w, X, S)) return false;
   }
   return true;
 }
 
 // ---------------------------------------------------------------------------
 
-// The neighbours of the vertices of `from` that are not adjacent to w (not
+// The neighbours of the vertices of S.first that are not adjacent to w (not
 // marked), each once: the candidates for z.
-static const std::vector<Vertex*>& middle_candidates(const std::vector<Vertex*>& from) {
-  static std::vector<Vertex*> second;  // kept with their storage
-  static std::vector<Vertex*> third;
+static const std::vector<Vertex*>& middle_candidates(SafetyScratch& S) {
+  std::vector<Vertex*>& from = S.first;
+  std::vector<Vertex*>& second = S.second;
+  std::vector<Vertex*>& third = S.third;
   second.clear();
-  collect_unmarked_neighbours(from, second, &Vertex::visited);
-  for (Vertex* x : second) {
-    assert(x->visited);
-    x->visited = false;
-  }
+  for (Vertex* x : from)
+    for (auto& [y, e] : x->edges)
+      if (!flagged(S.collected, y)) {
+        raise_flag(S.collected, y);
+        second.push_back(y);
+      }
+  for (Vertex* x : second) lower_flag(S.collected, x);
   third.clear();
   for (Vertex* y : second)
     if (!y->marked) third.push_back(y);
@@ -60,46 +75,46 @@ static const std::vector<Vertex*>& middle_candidates(const std::vector<Vertex*>&
 
 // True when some neighbour u of z adjacent to w misses a candidate partner
 // adjacent to z, i.e. w-u-z-x is induced for that partner x.
-static bool induced_through(Vertex* z) {
+static bool induced_through(Vertex* z, SafetyScratch& S) {
   std::size_t partners_of_z = 0;
   for (auto& [y, e] : z->edges)
-    if (y->marked2) {
+    if (flagged(S.partner, y)) {
       ++partners_of_z;
-      y->marked3 = true;
+      raise_flag(S.next_to_z, y);
     }
   bool result = false;
   for (auto& [u, e] : z->edges) {
     if (!u->marked) continue;
     std::size_t partners_of_u = 0;
     for (auto& [y, f] : u->edges)
-      if (y->marked2 && y->marked3) ++partners_of_u;
+      if (flagged(S.partner, y) && flagged(S.next_to_z, y)) ++partners_of_u;
     if (partners_of_z > partners_of_u) {
       result = true;
       break;
     }
   }
   for (auto& [y, e] : z->edges)
-    if (y->marked2) y->marked3 = false;
+    if (flagged(S.partner, y)) lower_flag(S.next_to_z, y);
   return result;
 }
 
-bool induced_p4_exists(Vertex* w, const std::vector<Vertex*>& X) {
+bool induced_p4_exists(Vertex* w, const std::vector<Vertex*>& X, SafetyScratch& S) {
   for (Vertex* t : X) {
-    assert(!t->marked2);
-    t->marked2 = true;
+    assert(!flagged(S.partner, t));
+    raise_flag(S.partner, t);
   }
   for (auto& [a, e] : w->edges) {
     assert(!a->marked);
     a->marked = true;
   }
-  static std::vector<Vertex*> first;  // kept with its storage
+  std::vector<Vertex*>& first = S.first;
   first.clear();
   for (Vertex* t : X)
     if (!t->marked) first.push_back(t);
 
   bool result = false;
-  for (Vertex* z : middle_candidates(first))
-    if (induced_through(z)) {
+  for (Vertex* z : middle_candidates(S))
+    if (induced_through(z, S)) {
       result = true;
       break;
     }
@@ -108,9 +123,6 @@ bool induced_p4_exists(Vertex* w, const std::vector<Vertex*>& X) {
     assert(a->marked);
     a->marked = false;
   }
-  for (Vertex* t : X) {
-    assert(t->marked2);
-    t->marked2 = false;
-  }
+  for (Vertex* t : X) lower_flag(S.partner, t);
   return result;
 }

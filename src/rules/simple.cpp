@@ -14,6 +14,7 @@
 
 #include "graph/traversal.hpp"
 #include "search/path_search.hpp"
+#include "search/workspace.hpp"
 #include "undo/constraints.hpp"
 
 // The forced choice on one path, if any: the start when all four are
@@ -55,12 +56,12 @@ static bool may_force_from(Vertex* a) {
   return false;
 }
 
-bool tc_simple_choice(Graph& G, long long& k) {
+bool tc_simple_choice(Graph& G, Workspace& ws, long long& k) {
   const long long k_on_entry = k;
   if (G.V.empty()) return false;
-  static std::vector<Vertex*> order;  // the start vertices; kept with its storage
+  std::vector<Vertex*>& order = ws.simple_choice.order;
   order.assign(G.V.begin(), G.V.end());
-  static LevelLists lists;  // kept between calls with its storage
+  LevelLists& lists = ws.simple_choice.lists;
   for (Vertex* a : order) {
     if (!may_force_from(a)) continue;
     heaviest_paths_from(a, lists);

@@ -1,7 +1,7 @@
 #include "rules/stats.hpp"
 
 #include <cstdint>
-#include <iostream>
+#include <ostream>
 
 // Single-precision share of part in whole, in percent; 0 for an empty whole.
 static double percent_of(std::uint64_t part, std::uint64_t whole) {
@@ -17,17 +17,17 @@ static double share_of(std::uint64_t part, std::uint64_t whole) {
   return r;
 }
 
-void print_graph_optimization(Graph& G) {
+void print_graph_optimization(Graph& G, std::ostream& out) {
   std::uint64_t live_vertices = G.V.size();
   std::uint64_t live_edges = G.E.size();
   std::uint64_t permanent = 0;
   for (Vertex* v : G.V)
     if (v->permanent) ++permanent;
-  std::cout << "# graph optimized" << std::endl;
-  std::cout << "# n: " << G.n << " -> " << live_vertices << " ("
+  out << "# graph optimized" << std::endl;
+  out << "# n: " << G.n << " -> " << live_vertices << " ("
             << percent_of(live_vertices, G.n) << " %)" << std::endl;
-  std::cout << "# m: " << G.m << " -> " << live_edges << " (" << percent_of(live_edges, G.m)
+  out << "# m: " << G.m << " -> " << live_edges << " (" << percent_of(live_edges, G.m)
             << " %)" << std::endl;
-  std::cout << "# permanent: " << permanent << " (" << share_of(permanent, live_vertices)
+  out << "# permanent: " << permanent << " (" << share_of(permanent, live_vertices)
             << " %)" << std::endl;
 }

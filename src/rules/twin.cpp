@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "graph/traversal.hpp"
+#include "search/workspace.hpp"
 #include "undo/constraints.hpp"
 #include "undo/edge_deletion.hpp"
 #include "undo/read_sol.hpp"
@@ -31,14 +32,13 @@ void GM_Twin_Merge::translate(Graph&, std::list<Vertex*>& L) {
 // Fills C with the neighbours of v in adjacency order, then the vertices at
 // distance 2 in discovery order, each once; v stays marked, the candidates
 // do not.
-static void twin_candidates(Vertex* v, std::vector<Vertex*>& C) {
+static void twin_candidates(Vertex* v, std::vector<Vertex*>& C, std::vector<Vertex*>& first) {
   C.clear();
   for (auto& [a, e] : v->edges) {
     assert(!a->marked);
     a->marked = true;
     C.push_back(a);
   }
-  static std::vector<Vertex*> first;  // kept with its storage
   first.assign(C.begin(), C.end());
   collect_unmarked_neighbours(first, C);
   for (Vertex* a : C) {
@@ -74,12 +74,12 @@ static bool has_twin(Vertex* v) {
   return found;
 }
 
-bool tc_twin_single(Graph& G, Vertex* v) {
+bool tc_twin_single(Graph& G, Workspace& ws, Vertex* v) {
   assert(!v->marked);
   if (!has_twin(v)) return false;
   v->marked = true;
-  static std::vector<Vertex*> C;  // kept with its storage
-  twin_candidates(v, C);
+  std::vector<Vertex*>& C = ws.twin.candidates;
+  twin_candidates(v, C, ws.twin.first);
   for (auto& [a, e] : v->edges) {
     assert(!a->marked);
     a->marked = true;
@@ -103,13 +103,13 @@ bool tc_twin_single(Graph& G, Vertex* v) {
   return result;
 }
 
-bool tc_twin(Graph& G) {
-  static std::vector<Vertex*> order;  // kept with its storage
+bool tc_twin(Graph& G, Workspace& ws) {
+  std::vector<Vertex*>& order = ws.twin.order;
   order.assign(G.V.begin(), G.V.end());
   bool result = false;
   for (Vertex* v : order) {
     if (v->deg == 0) continue;
-    if (tc_twin_single(G, v)) result = true;
+    if (tc_twin_single(G, ws, v)) result = true;
   }
   return result;
 }

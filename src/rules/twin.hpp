@@ -4,9 +4,19 @@
 #pragma once
 
 #include <list>
+#include <vector>
 
 #include "graph/graph.hpp"
 #include "undo/modification.hpp"
+
+struct Workspace;
+
+// The rule's lists, kept between calls with their storage.
+struct TwinScratch {
+  std::vector<Vertex*> order;       // the pass's vertices as G.V stood at its start
+  std::vector<Vertex*> candidates;  // the 2-neighbourhood of the vertex examined
+  std::vector<Vertex*> first;       // its neighbours, the first level of the candidates
+};
 
 // One merge: `merged` lost its edges and its weight went to `kept`.
 struct GM_Twin_Merge : GraphModification {
@@ -23,8 +33,8 @@ struct GM_Twin_Merge : GraphModification {
 };
 
 // One pass over G.V as it stood at the start; true when anything merged.
-bool tc_twin(Graph& G);
+bool tc_twin(Graph& G, Workspace& ws);
 
 // Merges every present twin of v into v; true when any was merged.
 // No vertex may be marked on entry, and none is on exit.
-bool tc_twin_single(Graph& G, Vertex* v);
+bool tc_twin_single(Graph& G, Workspace& ws, Vertex* v);

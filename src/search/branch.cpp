@@ -6,8 +6,10 @@
 
 #include "bounds/cut_bound.hpp"
 #include "bounds/disjoint_bound.hpp"
+#include "graph/traversal.hpp"
 #include "rules/optimize.hpp"
 #include "search/path_search.hpp"
+#include "search/workspace.hpp"
 #include "undo/constraints.hpp"
 #include "undo/edge_deletion.hpp"
 #include "undo/snapshot.hpp"
@@ -27,17 +29,6 @@ bool constraints_hold(Graph& G) {
     if (!c->check(G)) return false;
   }
   return true;
-}
-
-// Labels the components of the live graph 1, 2, ... in order of their
-// first vertex in G.V and returns how many there are.
-unsigned long label_components(Graph& G) {
-  for (Vertex* v : G.V) v->component = 0;
-  unsigned long count = 0;
-  for (Vertex* v : G.V) {
-    if (v->component == 0) component_dfs(v, ++count);
-  }
-  return count;
 }
 
 void append_component(Graph& G, const Component& c) {
@@ -60,10 +51,10 @@ void move_append(std::vector<T>& from, std::vector<T>& to) {
 // Solves the component now alone in G with the least budget from its own
 // lower bound (or one attempt with all of r for the last one). Returns the
 // budget used, or r + 1 on failure.
-long long solve_component(Graph& G, long long r, bool last) {
-  long long t = last ? r : disjoint_bound(G);
+long long solve_component(Graph& G, Workspace& ws, long long r, bool last) {
+  long long t = last ? r : disjoint_bound(G, ws);
   while (t <= r) {
-    if (vds_branch(G, t)) break;
+    if (vds_branch(G, ws, t)) break;
     ++t;
   }
   return t;
@@ -71,10 +62,10 @@ long long solve_component(Graph& G, long long r, bool last) {
 
 }  // namespace
 
-bool vds_branch(Graph& G, long long k) {
+bool vds_branch(Graph& G, Workspace& ws, long long k) {
   Vertex* P[4];
-  find_p4(G, P[0], P[1], P[2], P[3]);
-  long long lower_bound = disjoint_bound(G);
+  find_p4(G, ws, P[0], P[1], P[2], P[3]);
+  long long lower_bound = disjoint_bound(G, ws);
   if (k < 0) return false;
   G.steps++;
   if (!constraints_hold(G)) return false;
@@ -84,7 +75,7 @@ bool vds_branch(Graph& G, long long k) {
 
   if (!G.V.empty()) {
     unsigned long count = label_components(G);
-    if (count > 1) return vds_branch_split(G, count, k);
+    if (count > 1) return vds_branch_split(G, ws, count, k);
   }
   if (std::max(lower_bound, cut_bound(G)) > k) return false;
 
@@ -101,8 +92,8 @@ bool vds_branch(Graph& G, long long k) {
 
     for (int t = 0; t < j; ++t) mark_permanent(G, P[t]);
     add_to_vds(G, k, P[j]);
-    graph_optimize(G, k);
-    if (vds_branch(G, k)) return true;
+    graph_optimize(G, ws, k);
+    if (vds_branch(G, ws, k)) return true;
 
     k = k0;
     restore_snapshot(G, snapshot);
@@ -116,7 +107,7 @@ bool vds_branch(Graph& G, long long k) {
   return false;
 }
 
-bool vds_branch_split(Graph& G, unsigned long count, long long k) {
+bool vds_branch_split(Graph& G, Workspace& ws, unsigned long count, long long k) {
   if (k < 0) return false;
   G.cuts++;
 
@@ -146,7 +137,7 @@ bool vds_branch_split(Graph& G, unsigned long count, long long k) {
     assert(G.changes.size() == 0);
     graph_snapshot S1 = create_snapshot(G);
 
-    long long t = solve_component(G, r, i == count);
+    long long t = solve_component(G, ws, r, i == count);
     if (t <= r) {
       while (!G.V.empty()) delete_vertex(G, G.V.front());
     } else {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
-#include <iostream>
+#include <ostream>
 #include <list>
 #include <vector>
 
@@ -12,6 +12,7 @@
 #include "rules/stats.hpp"
 #include "search/branch.hpp"
 #include "undo/constraints.hpp"
+#include "search/workspace.hpp"
 #include "undo/read_sol.hpp"
 
 namespace {
@@ -42,10 +43,10 @@ void build_working_copy(Graph& G, Graph& G2, std::vector<Vertex>& vertices,
 
 }  // namespace
 
-void two_club_vertex_delete(Graph& G) {
+void two_club_vertex_delete(Graph& G, Workspace& ws, std::ostream& out) {
   long long k0 = G.V.size() < 3 ? 0 : static_cast<long long>(G.V.size()) - 3;
   G.constraints.push_back(new NoPermanentVertexConstraint());
-  for (int pass = 0; pass < INITIAL_OPTIMIZE_PASSES; ++pass) graph_optimize(G, k0);
+  for (int pass = 0; pass < INITIAL_OPTIMIZE_PASSES; ++pass) graph_optimize(G, ws, k0);
 
   // G2 goes before the arrays that hold its records.
   std::vector<Vertex> vertices;
@@ -53,15 +54,15 @@ void two_club_vertex_delete(Graph& G) {
   Graph G2;
   build_working_copy(G, G2, vertices, edges);
 
-  print_graph_optimization(G);
+  print_graph_optimization(G, out);
 
-  long long k = std::max(disjoint_bound(G2), cut_bound(G2));
-  std::cout << "# initial lower bound k = " << k << std::endl;
+  long long k = std::max(disjoint_bound(G2, ws), cut_bound(G2));
+  out << "# initial lower bound k = " << k << std::endl;
   while (true) {
     assert(G2.VDS.S.size() == 0);
-    if (vds_branch(G2, k)) break;
+    if (vds_branch(G2, ws, k)) break;
     ++k;
-    std::cout << "# k = " << k << std::endl;
+    out << "# k = " << k << std::endl;
   }
 
   std::list<Vertex*> L;
@@ -73,8 +74,8 @@ void two_club_vertex_delete(Graph& G) {
   }
   read_sol(G, L2);
 
-  std::cout << "# VDS size = " << static_cast<std::uint64_t>(L2.size()) << std::endl;
-  std::cout << "# recursive steps: " << G2.steps << std::endl;
-  std::cout << "# cuts: " << G2.cuts << std::endl;
-  for (Vertex* v : L2) std::cout << v->name << std::endl;
+  out << "# VDS size = " << static_cast<std::uint64_t>(L2.size()) << std::endl;
+  out << "# recursive steps: " << G2.steps << std::endl;
+  out << "# cuts: " << G2.cuts << std::endl;
+  for (Vertex* v : L2) out << v->name << std::endl;
 }

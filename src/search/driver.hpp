@@ -3,7 +3,11 @@
 // search succeeds, and print the report with the deleted names.
 #pragma once
 
+#include <ostream>
+
 #include "graph/graph.hpp"
 
-// Solves G and writes the report to standard output.
-void two_club_vertex_delete(Graph& G);
+struct Workspace;
+
+// Solves G with the settings and scratch of ws and writes the report to out.
+void two_club_vertex_delete(Graph& G, Workspace& ws, std::ostream& out);

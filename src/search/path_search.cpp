@@ -6,11 +6,13 @@
 
 #include "graph/stamps.hpp"
 #include "graph/traversal.hpp"
+#include "search/workspace.hpp"
 
 void heaviest_paths_from(Vertex* a, LevelLists& lists) {
   lists.touched.clear();
   lists.current.clear();
   lists.next.clear();
+  std::vector<std::int64_t>& score = lists.score;
   assert(!a->marked);
   a->marked = true;
   a->dist = 0;
@@ -21,7 +23,8 @@ void heaviest_paths_from(Vertex* a, LevelLists& lists) {
     for (Vertex* b : lists.current) {
       assert(b->dist == dist);
       assert(b->marked);
-      b->path_score = path_weight(b) + (dist > 0 ? b->tmp->path_score : 0);
+      if (b->id >= score.size()) score.resize(b->id + 1);
+      score[b->id] = path_weight(b) + (dist > 0 ? score[b->tmp->id] : 0);
       for (auto& [c, e] : b->edges) {
         if (!c->marked) {
           c->tmp = b;
@@ -32,7 +35,7 @@ void heaviest_paths_from(Vertex* a, LevelLists& lists) {
         } else if (c != a) {
           assert(b->dist >= c->tmp->dist);
           Vertex* p = c->tmp;
-          if (b->dist == p->dist && b->path_score >= p->path_score) {
+          if (b->dist == p->dist && score[b->id] >= score[p->id]) {
             c->tmp = b;
             c->dist = dist + 1;
           }
@@ -78,18 +81,6 @@ static void three_heaviest(const Graph& G, std::int64_t top[3]) {
 namespace {
 
 constexpr std::uint32_t NONE = static_cast<std::uint32_t>(-1);
-
-// Per position x of G.V, the largest value over its neighbours (`top`, 0
-// without neighbours), the first neighbour with it (`top_at`), and the
-// largest value over the other neighbours (`second`, 0 without): so the
-// largest value over all neighbours but one is known at once. Filled in
-// for a position when first asked for, once per find_p4 call.
-struct Heaviest {
-  Stamps known;
-  std::vector<std::int64_t> top;
-  std::vector<std::uint32_t> top_at;
-  std::vector<std::int64_t> second;
-};
 
 void start_call(Heaviest& H, std::size_t n) {
   clear_stamps(H.known);
@@ -170,11 +161,12 @@ static bool cannot_beat(Vertex* start, std::int64_t best, const std::int64_t top
          heaviest_tail_bound(start, tail, neighbour) <= best;
 }
 
-void find_p4(Graph& G, Vertex*& a, Vertex*& b, Vertex*& c, Vertex*& d) {
+void find_p4(Graph& G, Workspace& ws, Vertex*& a, Vertex*& b, Vertex*& c, Vertex*& d) {
   Vertex* path[4] = {nullptr, nullptr, nullptr, nullptr};
   std::int64_t best = 0;
-  static LevelLists lists;  // kept between calls with its storage
-  static Heaviest neighbour, tail;  // likewise
+  LevelLists& lists = ws.paths.lists;
+  Heaviest& neighbour = ws.paths.neighbour;
+  Heaviest& tail = ws.paths.tail;
   start_call(neighbour, G.V.size());
   start_call(tail, G.V.size());
   std::int64_t top[3];
@@ -194,20 +186,4 @@ void find_p4(Graph& G, Vertex*& a, Vertex*& b, Vertex*& c, Vertex*& d) {
   b = path[1];
   c = path[2];
   d = path[3];
-}
-
-void component_dfs(Vertex* v, unsigned long label) {
-  std::vector<Vertex*> stack;
-  v->component = label;
-  stack.push_back(v);
-  while (!stack.empty()) {
-    Vertex* x = stack.back();
-    stack.pop_back();
-    for (auto& [w, e] : x->edges) {
-      if (w->component == 0) {
-        w->component = label;
-        stack.push_back(w);
-      }
-    }
-  }
 }

@@ -89,8 +89,7 @@ void uncover_edge(Graph& G, Edge* e) {
   e->iterE = G.E.size() - 1;
 }
 
-void delete_and_restore_vertex(Graph& G, Vertex* v) {
-  static std::vector<Edge*> removed;  // kept with its storage
+void delete_and_restore_vertex(Graph& G, Vertex* v, std::vector<Edge*>& removed) {
   removed.clear();
   // As delete_vertex: from the back of v's list, each edge leaves both
   // lists and G.E, and the degrees follow (a before b).

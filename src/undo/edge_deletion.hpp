@@ -3,6 +3,8 @@
 // Every deletion is recorded on `G.changes` and logged in `G.VDS.E`.
 #pragma once
 
+#include <vector>
+
 #include "graph/graph.hpp"
 
 // Deletes a live edge; an end whose last live edge it was leaves G.V (a before b).
@@ -23,5 +25,5 @@ void delete_vertex(Graph& G, Vertex* v);
 // taken just before it would (every list order and stored position), but
 // records nothing: the edges are unlinked and put back directly. For a
 // caller that removes v only to look at the graph without it and finds it
-// need not look.
-void delete_and_restore_vertex(Graph& G, Vertex* v);
+// need not look. `removed` is scratch for the edges on their way out.
+void delete_and_restore_vertex(Graph& G, Vertex* v, std::vector<Edge*>& removed);

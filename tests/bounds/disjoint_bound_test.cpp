@@ -14,6 +14,7 @@
 #include "support/brute_force.hpp"
 #include "support/test_graph.hpp"
 #include "undo/constraints.hpp"
+#include "search/workspace.hpp"
 
 namespace {
 
@@ -26,11 +27,6 @@ void for_each_assignment(const std::string& text, F f) {
     auto eq = item.find('=');
     f(item.substr(0, eq), std::stoll(item.substr(eq + 1)));
   }
-}
-
-void expect_bound_scratch_clean(TestGraph& T) {
-  expect_scratch_clean(T);
-  for (Vertex& x : T.store.vertices) EXPECT_EQ(x.path_score, 0) << x.name;
 }
 
 struct BoundCase {
@@ -61,6 +57,7 @@ const BoundCase kBoundCases[] = {
 class DisjointBound : public testing::TestWithParam<BoundCase> {};
 
 TEST_P(DisjointBound, PacksPathsGreedily) {
+  Workspace ws;
   const BoundCase& c = GetParam();
   TestGraph T(c.edges);
   for_each_assignment(c.weights, [&](const std::string& n, long long w) { T.v(n)->weight = w; });
@@ -68,13 +65,13 @@ TEST_P(DisjointBound, PacksPathsGreedily) {
     for (Vertex* v : std::vector<Vertex*>(T.G.V)) mark_permanent(T.G, v);
   const std::vector<Vertex*> order_before = T.G.V;
 
-  EXPECT_EQ(disjoint_bound(T.G), c.expected);
+  EXPECT_EQ(disjoint_bound(T.G, ws), c.expected);
 
   for_each_assignment(c.residuals, [&](const std::string& n, long long r) {
-    EXPECT_EQ(T.v(n)->residual, r) << n;
+    EXPECT_EQ(residual_of(ws.packing, T.v(n)), r) << n;
   });
   EXPECT_EQ(T.G.V, order_before);
-  expect_bound_scratch_clean(T);
+  expect_scratch_clean(T);
   expect_consistent(T);
 }
 
@@ -84,27 +81,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, DisjointBound, testing::ValuesIn(kBoundCases),
                          });
 
 TEST(DisjointBoundValue, SixCycleLeavesTwoVerticesWithResidual) {
+  Workspace ws;
   TestGraph T("a b\nb c\nc d\nd f\nf e\ne a\n");
-  EXPECT_EQ(disjoint_bound(T.G), 1);
+  EXPECT_EQ(disjoint_bound(T.G, ws), 1);
   int left = 0;
   for (Vertex* v : T.G.V) {
-    EXPECT_TRUE(v->residual == 0 || v->residual == 1) << v->name;
-    left += v->residual == 1;
+    std::int64_t r = residual_of(ws.packing, v);
+    EXPECT_TRUE(r == 0 || r == 1) << v->name;
+    left += r == 1;
   }
   EXPECT_EQ(left, 2);
-  expect_bound_scratch_clean(T);
+  expect_scratch_clean(T);
 }
 
 TEST(DisjointBoundValue, RecomputesCapacitiesOnEveryCall) {
+  Workspace ws;
   TestGraph T("a b\nb c\nc d\n");
-  EXPECT_EQ(disjoint_bound(T.G), 1);
-  EXPECT_EQ(disjoint_bound(T.G), 1);
+  EXPECT_EQ(disjoint_bound(T.G, ws), 1);
+  EXPECT_EQ(disjoint_bound(T.G, ws), 1);
   T.v("b")->weight = 4;
   T.v("c")->weight = 4;
   T.v("a")->weight = 3;
   T.v("d")->weight = 2;
   // One path, limited by d.
-  EXPECT_EQ(disjoint_bound(T.G), 2);
+  EXPECT_EQ(disjoint_bound(T.G, ws), 2);
 }
 
 // ---------------------------------------------------------------------------
@@ -153,18 +153,19 @@ const StepCase kStepCases[] = {
 class PackingStep : public testing::TestWithParam<StepCase> {};
 
 TEST_P(PackingStep, ChoosesTheDocumentedPath) {
+  Workspace ws;
   const StepCase& c = GetParam();
   TestGraph T(c.edges);
-  for (Vertex* v : T.G.V) v->residual = 1;
-  for_each_assignment(c.residuals, [&](const std::string& n, long long r) { T.v(n)->residual = r; });
+  for (Vertex* v : T.G.V) residual_of(ws.packing, v) = 1;
+  for_each_assignment(c.residuals, [&](const std::string& n, long long r) { residual_of(ws.packing, T.v(n)) = r; });
 
   long long lb = 10;
-  EXPECT_EQ(disjoint_bound_find_p4(T.G, T.v(c.start), lb), c.packs);
+  EXPECT_EQ(disjoint_bound_find_p4(T.G, ws, T.v(c.start), lb), c.packs);
   EXPECT_EQ(lb, 10 + c.amount);
   for_each_assignment(c.after, [&](const std::string& n, long long r) {
-    EXPECT_EQ(T.v(n)->residual, r) << n;
+    EXPECT_EQ(residual_of(ws.packing, T.v(n)), r) << n;
   });
-  expect_bound_scratch_clean(T);
+  expect_scratch_clean(T);
   expect_consistent(T);
 }
 
@@ -185,7 +186,7 @@ TEST(CutBound, IsZeroAndChangesNothing) {
     EXPECT_EQ(cut_bound(T.G), 0) << edges;
     EXPECT_EQ(T.G.V, V);
     EXPECT_EQ(T.G.E, E);
-    expect_bound_scratch_clean(T);
+    expect_scratch_clean(T);
   }
 }
 
@@ -196,15 +197,16 @@ namespace {
 // On small random graphs the packing never exceeds the size of a smallest
 // deletion set, and it is positive exactly when some deletion is needed.
 TEST(DisjointBoundValue, NeverExceedsTheOptimum) {
+  Workspace ws;
   for (int kind = 0; kind < 5; ++kind) {
     for (std::uint32_t seed = 1; seed <= 16; ++seed) {
       SmallGraph g = random_small_graph(seed * 17 + kind, 8 + seed % 5, kind);
       TestGraph T(g.edge_list());
-      long long bound = disjoint_bound(T.G);
+      long long bound = disjoint_bound(T.G, ws);
       int optimum = min_deletion_size(g);
       EXPECT_LE(bound, optimum) << g.edge_list();
       EXPECT_EQ(bound > 0, optimum > 0) << g.edge_list();
-      expect_bound_scratch_clean(T);
+      expect_scratch_clean(T);
     }
   }
 }
@@ -229,42 +231,35 @@ int draws_of(unsigned seed, F f) {
 class Shuffle : public testing::Test {
  protected:
   void SetUp() override {
-    pct_ = DISJOINT_BOUND_SHUFFLE_PCT;
-    dist_ = DISJOINT_BOUND_SHUFFLE_DIST;
     T_ = std::make_unique<TestGraph>("a b\nb c\nc d\nd e\ne f\nf g\ng h\n");
     order_ = T_->G.V;
-  }
-  void TearDown() override {
-    DISJOINT_BOUND_SHUFFLE_PCT = pct_;
-    DISJOINT_BOUND_SHUFFLE_DIST = dist_;
   }
 
   std::unique_ptr<TestGraph> T_;
   std::vector<Vertex*> order_;
-  std::int64_t pct_;  // the globals as found, put back afterwards
-  float dist_;
+  CoreOptions options_;  // the defaults, changed by a test where it says so
 };
 
 TEST_F(Shuffle, DefaultsAndEmptyOrder) {
-  EXPECT_EQ(pct_, 50);
-  EXPECT_EQ(dist_, 0.5f);
+  EXPECT_EQ(options_.shuffle_pct, 50);
+  EXPECT_EQ(options_.shuffle_dist, 0.5f);
   std::vector<Vertex*> empty;
-  EXPECT_EQ(draws_of(7, [&] { disjoint_bound_shuffle(empty); }), 0);
+  EXPECT_EQ(draws_of(7, [&] { disjoint_bound_shuffle(empty, options_); }), 0);
   EXPECT_TRUE(empty.empty());
 }
 
 TEST_F(Shuffle, NoPositionPassesAtZeroPercent) {
-  DISJOINT_BOUND_SHUFFLE_PCT = 0;
+  options_.shuffle_pct = 0;
   std::vector<Vertex*> order = order_;
-  EXPECT_EQ(draws_of(11, [&] { disjoint_bound_shuffle(order); }), 8);
+  EXPECT_EQ(draws_of(11, [&] { disjoint_bound_shuffle(order, options_); }), 8);
   EXPECT_EQ(order, order_);
 }
 
 TEST_F(Shuffle, EveryPositionPassesAtHundredPercent) {
-  DISJOINT_BOUND_SHUFFLE_PCT = 100;
-  DISJOINT_BOUND_SHUFFLE_DIST = 0;  // every move has length 0
+  options_.shuffle_pct = 100;
+  options_.shuffle_dist = 0;  // every move has length 0
   std::vector<Vertex*> order = order_;
-  EXPECT_EQ(draws_of(11, [&] { disjoint_bound_shuffle(order); }), 24);
+  EXPECT_EQ(draws_of(11, [&] { disjoint_bound_shuffle(order, options_); }), 24);
   EXPECT_EQ(order, order_);
 }
 
@@ -273,7 +268,7 @@ TEST_F(Shuffle, MovesEntriesAndKeepsAPermutation) {
   for (unsigned seed = 1; seed <= 20; ++seed) {
     std::vector<Vertex*> order = order_;
     std::srand(seed);
-    disjoint_bound_shuffle(order);
+    disjoint_bound_shuffle(order, options_);
     std::vector<Vertex*> a = order, b = order_;
     std::sort(a.begin(), a.end());
     std::sort(b.begin(), b.end());

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/files.hpp"
 #include "support/test_graph.hpp"
 #include "undo/edge_deletion.hpp"
 
@@ -60,18 +61,6 @@ class Maximum2Club : public ::testing::Test {
     script << "exit " << status << "\n";
     write_file("2club_wrapper.sh", script.str());
     ASSERT_EQ(chmod("2club_wrapper.sh", 0755), 0);
-  }
-
-  static void write_file(const std::string& name, const std::string& text) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out << text;
-  }
-
-  static std::string read_file(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
   }
 
   std::string home_;

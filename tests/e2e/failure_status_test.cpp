@@ -12,16 +12,12 @@
 #include <iterator>
 #include <string>
 
+#include "support/files.hpp"
 #include "support/run_solver.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 const fs::path kGolden = fs::path(TWOCLUB_TEST_DATA) / "golden";
 

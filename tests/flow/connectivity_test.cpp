@@ -14,12 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "search/workspace.hpp"
 #include "support/test_graph.hpp"
 #include "undo/edge_deletion.hpp"
 
 namespace {
 
-Edge* marker() { return reinterpret_cast<Edge*>(fake_edge); }
+// The default settings, whose fake edge marks the arcs of no graph edge.
+const CoreOptions options;
+
+Edge* marker() { return fake_edge_marker(options); }
 
 void set_weights(TestGraph& T, const std::map<std::string, long>& weights) {
   for (const auto& [name, w] : weights) T.v(name)->weight = w;
@@ -32,25 +36,30 @@ void set_weights(TestGraph& T, const std::map<std::string, long>& weights) {
 TEST(ConstructFlowGraph, SplitsEveryVertexAndDoublesEveryEdge) {
   TestGraph T("a b\nb c\n");
   set_weights(T, {{"b", 4}});
-  F_Graph FG;
-  construct_flow_graph(T.G, FG);
+  FlowPools pools;
+  F_Graph FG(pools);
+  SplitNodes nodes;
+  construct_flow_graph(T.G, FG, nodes, options);
 
   ASSERT_EQ(FG.V.size(), 6u);
   ASSERT_EQ(FG.E.size(), 2u * (3 + 2 * 2));
   Vertex* a = T.v("a");
   Vertex* b = T.v("b");
   Vertex* c = T.v("c");
-  for (Vertex* x : {a, b, c}) ASSERT_EQ(x->f_vertices.size(), 2u) << x->name;
+  for (Vertex* x : {a, b, c}) {
+    ASSERT_NE(entry_node(nodes, x), nullptr) << x->name;
+    ASSERT_NE(exit_node(nodes, x), nullptr) << x->name;
+  }
   // Nodes in order: entry then exit of each vertex of G.V.
-  EXPECT_EQ(FG.V, (std::vector<F_Vertex*>{a->f_vertices[0], a->f_vertices[1], b->f_vertices[0],
-                                          b->f_vertices[1], c->f_vertices[0], c->f_vertices[1]}));
+  EXPECT_EQ(FG.V, (std::vector<F_Vertex*>{entry_node(nodes, a), exit_node(nodes, a), entry_node(nodes, b),
+                                          exit_node(nodes, b), entry_node(nodes, c), exit_node(nodes, c)}));
 
   // Vertex arcs first, in G.V order, each forward arc before its reverse.
   for (int i = 0; i < 3; ++i) {
     Vertex* x = T.G.V[i];
     F_Edge* e = FG.E[2 * i];
-    EXPECT_EQ(e->a, x->f_vertices[0]);
-    EXPECT_EQ(e->b, x->f_vertices[1]);
+    EXPECT_EQ(e->a, entry_node(nodes, x));
+    EXPECT_EQ(e->b, exit_node(nodes, x));
     EXPECT_EQ(e->cap, x->weight);
     EXPECT_EQ(e->dual, marker());
     EXPECT_EQ(FG.E[2 * i + 1], e->rev);
@@ -60,37 +69,37 @@ TEST(ConstructFlowGraph, SplitsEveryVertexAndDoublesEveryEdge) {
     Edge* g = T.G.E[i];
     F_Edge* there = FG.E[6 + 4 * i];
     F_Edge* back = FG.E[6 + 4 * i + 2];
-    EXPECT_EQ(there->a, g->end[0]->f_vertices[1]);
-    EXPECT_EQ(there->b, g->end[1]->f_vertices[0]);
-    EXPECT_EQ(back->a, g->end[1]->f_vertices[1]);
-    EXPECT_EQ(back->b, g->end[0]->f_vertices[0]);
+    EXPECT_EQ(there->a, exit_node(nodes, g->end[0]));
+    EXPECT_EQ(there->b, entry_node(nodes, g->end[1]));
+    EXPECT_EQ(back->a, exit_node(nodes, g->end[1]));
+    EXPECT_EQ(back->b, entry_node(nodes, g->end[0]));
     for (F_Edge* e : {there, back}) {
       EXPECT_EQ(e->cap, infty);
       EXPECT_EQ(e->dual, g);
       EXPECT_EQ(e->rev->cap, 0);
     }
   }
-  for (Vertex* x : {a, b, c}) x->f_vertices.clear();
 }
 
 TEST(ResetFlowGraph, GivesBackCreationCapacities) {
   //   a - b - c, flow from a's exit to c's entry
   TestGraph T("a b\nb c\n");
   set_weights(T, {{"b", 3}});
-  F_Graph FG;
-  construct_flow_graph(T.G, FG);
+  FlowPools pools;
+  F_Graph FG(pools);
+  SplitNodes nodes;
+  construct_flow_graph(T.G, FG, nodes, options);
   std::vector<long> before;
   for (F_Edge* e : FG.E) before.push_back(e->cap);
 
-  F_Vertex* s = T.v("a")->f_vertices[1];
-  F_Vertex* t = T.v("c")->f_vertices[0];
+  F_Vertex* s = exit_node(nodes, T.v("a"));
+  F_Vertex* t = entry_node(nodes, T.v("c"));
   // No source or sink arcs here, so push by hand along a -> b -> c.
   bfs(FG, s, t);
   ASSERT_NE(t->parent, nullptr);
   for (F_Edge* e = t->parent; e != nullptr; e = e->a->parent) e->send_flow(3);
   reset_flow_graph(FG);
   for (std::size_t i = 0; i < FG.E.size(); ++i) EXPECT_EQ(FG.E[i]->cap, before[i]) << "arc " << i;
-  for (Vertex* x : T.G.V) x->f_vertices.clear();
 }
 
 //   a - b - c
@@ -99,8 +108,10 @@ TEST(ResetFlowGraph, GivesBackCreationCapacities) {
 TEST(VertexConnectivityHelper, SeparatesOnePairAndRestoresTheNetwork) {
   TestGraph T("a b\nb c\na d\nd e\ne c\n");
   set_weights(T, {{"b", 2}, {"d", 3}});
-  F_Graph FG;
-  construct_flow_graph(T.G, FG);
+  FlowPools pools;
+  F_Graph FG(pools);
+  SplitNodes nodes;
+  construct_flow_graph(T.G, FG, nodes, options);
   F_Vertex* s = create_vertex(FG);
   F_Vertex* t = create_vertex(FG);
 
@@ -111,7 +122,7 @@ TEST(VertexConnectivityHelper, SeparatesOnePairAndRestoresTheNetwork) {
   std::size_t arcs = FG.E.size();
 
   // a to c: the paths a-b-c and a-d-e-c carry 2 (b) and 1 (e): cut {b, e}.
-  EXPECT_EQ(vertex_connectivity_helper(FG, s, t, T.v("c"), T.v("a")), 3);
+  EXPECT_EQ(vertex_connectivity_helper(FG, nodes, s, t, T.v("c"), T.v("a"), options), 3);
   for (std::size_t i = 0; i < FG.V.size(); ++i) EXPECT_EQ(FG.V[i]->edges.size(), sizes[i]) << "node " << i;
   for (std::size_t i = 0; i < arcs; ++i) EXPECT_EQ(FG.E[i]->cap, caps[i]) << "arc " << i;
   ASSERT_EQ(FG.E.size(), arcs + 4);
@@ -122,27 +133,28 @@ TEST(VertexConnectivityHelper, SeparatesOnePairAndRestoresTheNetwork) {
 
   // The same network serves the next pairs. b to e: b-a-d-e and b-c-e carry
   // 1 each (a, c).
-  EXPECT_EQ(vertex_connectivity_helper(FG, s, t, T.v("e"), T.v("b")), 2);
+  EXPECT_EQ(vertex_connectivity_helper(FG, nodes, s, t, T.v("e"), T.v("b"), options), 2);
   // d to c: d-a-b-c and d-e-c carry 1 each (a, e), in either direction.
-  EXPECT_EQ(vertex_connectivity_helper(FG, s, t, T.v("c"), T.v("d")), 2);
-  EXPECT_EQ(vertex_connectivity_helper(FG, s, t, T.v("d"), T.v("c")), 2);
+  EXPECT_EQ(vertex_connectivity_helper(FG, nodes, s, t, T.v("c"), T.v("d"), options), 2);
+  EXPECT_EQ(vertex_connectivity_helper(FG, nodes, s, t, T.v("d"), T.v("c"), options), 2);
   EXPECT_EQ(FG.E.size(), arcs + 16);
   EXPECT_TRUE(s->edges.empty());
   EXPECT_TRUE(t->edges.empty());
   for (std::size_t i = 0; i < arcs; ++i) EXPECT_EQ(FG.E[i]->cap, caps[i]) << "arc " << i;
-  for (Vertex* x : T.G.V) x->f_vertices.clear();
 }
 
 TEST(VertexConnectivityHelperDeath, SourceWithArcsStopsTheProgram) {
   EXPECT_DEATH(
       {
         TestGraph T("a b\nb c\n");
-        F_Graph FG;
-        construct_flow_graph(T.G, FG);
+        FlowPools pools;
+        F_Graph FG(pools);
+        SplitNodes nodes;
+        construct_flow_graph(T.G, FG, nodes, options);
         F_Vertex* s = create_vertex(FG);
         F_Vertex* t = create_vertex(FG);
-        create_edge(FG, s, T.v("b")->f_vertices[0], 1, marker());
-        vertex_connectivity_helper(FG, s, t, T.v("c"), T.v("a"));
+        create_edge(FG, s, entry_node(nodes, T.v("b")), 1, marker());
+        vertex_connectivity_helper(FG, nodes, s, t, T.v("c"), T.v("a"), options);
       },
       "s->edges.size\\(\\) == 0");
 }
@@ -188,10 +200,11 @@ const ConnCase kConnCases[] = {
 class Connectivity : public ::testing::TestWithParam<ConnCase> {};
 
 TEST_P(Connectivity, MatchesTheHandValue) {
+  Workspace ws;
   const ConnCase& c = GetParam();
   TestGraph T(c.edges);
   set_weights(T, c.weights);
-  EXPECT_EQ(vertex_connectivity(T.G), c.expected);
+  EXPECT_EQ(vertex_connectivity(T.G, ws), c.expected);
   expect_scratch_clean(T);
 }
 
@@ -199,23 +212,25 @@ INSTANTIATE_TEST_SUITE_P(Graphs, Connectivity, ::testing::ValuesIn(kConnCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(VertexConnectivity, SeesOnlyTheLiveGraph) {
+  Workspace ws;
   //   a - b - c - a, plus c - d; deleting c - d leaves a triangle (2) and d
   //   out of G.V.
   TestGraph T("a b\nb c\nc a\nc d\n");
-  EXPECT_EQ(vertex_connectivity(T.G), 1);
+  EXPECT_EQ(vertex_connectivity(T.G, ws), 1);
   delete_edge(T.G, T.G.E[3]);
-  EXPECT_EQ(vertex_connectivity(T.G), 2);
+  EXPECT_EQ(vertex_connectivity(T.G, ws), 2);
   expect_scratch_clean(T);
 }
 
 TEST(VertexConnectivity, ReturnsItsNodesAndArcsToThePools) {
+  Workspace ws;
   TestGraph T("a b\nb c\nc d\nd a\na c\n");
-  vertex_connectivity(T.G);  // fills the pools to the size of this network
-  std::size_t nodes = vertex_stack.size();
-  std::size_t arcs = edge_stack.size();
-  EXPECT_EQ(vertex_connectivity(T.G), 2);
-  EXPECT_EQ(vertex_stack.size(), nodes);
-  EXPECT_EQ(edge_stack.size(), arcs);
+  vertex_connectivity(T.G, ws);  // fills the pools to the size of this network
+  std::size_t nodes = ws.flow_pools.vertex_stack.size();
+  std::size_t arcs = ws.flow_pools.edge_stack.size();
+  EXPECT_EQ(vertex_connectivity(T.G, ws), 2);
+  EXPECT_EQ(ws.flow_pools.vertex_stack.size(), nodes);
+  EXPECT_EQ(ws.flow_pools.edge_stack.size(), arcs);
   expect_scratch_clean(T);
 }
 
@@ -254,21 +269,14 @@ const PairCountCase kPairCountCases[] = {
 class ConnectivityPairs : public ::testing::TestWithParam<PairCountCase> {};
 
 TEST_P(ConnectivityPairs, ExaminesThePairsAroundTheFirstVertexOfSmallestDegree) {
+  Workspace ws;
   const PairCountCase& c = GetParam();
   TestGraph T(c.edges);
   std::size_t n = T.G.V.size();
   std::size_t m = T.G.E.size();
-  std::vector<F_Vertex*> saved_nodes;
-  std::vector<F_Edge*> saved_arcs;
-  saved_nodes.swap(vertex_stack);
-  saved_arcs.swap(edge_stack);
-
-  vertex_connectivity(T.G);
-  std::size_t nodes = vertex_stack.size();
-  std::size_t arcs = edge_stack.size();
-
-  vertex_stack.insert(vertex_stack.end(), saved_nodes.begin(), saved_nodes.end());
-  edge_stack.insert(edge_stack.end(), saved_arcs.begin(), saved_arcs.end());
+  vertex_connectivity(T.G, ws);
+  std::size_t nodes = ws.flow_pools.vertex_stack.size();
+  std::size_t arcs = ws.flow_pools.edge_stack.size();
   EXPECT_EQ(nodes, 2 * n + 2);
   EXPECT_EQ(arcs, 2 * (n + 2 * m) + 4 * c.pairs);
   expect_scratch_clean(T);
@@ -322,6 +330,7 @@ long brute_connectivity(int n, const std::vector<std::vector<bool>>& adj, const 
 }
 
 TEST(VertexConnectivityCrossCheck, AgreesWithExhaustiveSearch) {
+  Workspace ws;
   std::mt19937 rng(6022026);
   for (int round = 0; round < 300; ++round) {
     int n = 2 + static_cast<int>(rng() % 8);
@@ -360,7 +369,7 @@ TEST(VertexConnectivityCrossCheck, AgreesWithExhaustiveSearch) {
     for (int i = 0; i < n; ++i)
       if (used[i]) T.v("v" + std::to_string(i))->weight = draw[i];
     long expected = live == 0 ? 0 : brute_connectivity(live, adj, w);
-    ASSERT_EQ(vertex_connectivity(T.G), expected) << "round " << round << "\n" << text.str();
+    ASSERT_EQ(vertex_connectivity(T.G, ws), expected) << "round " << round << "\n" << text.str();
     expect_scratch_clean(T);
   }
 }

@@ -26,7 +26,8 @@ struct Net {
     built = arcs;
   }
 
-  F_Graph F;
+  FlowPools pools;  // before F, which hands its records back on destruction
+  F_Graph F{pools};
   std::vector<F_Vertex*> node;  // nodes by index
   std::vector<F_Edge*> arc;     // forward arcs, in creation order
   std::vector<Arc> built;       // the arcs as requested, in creation order
@@ -177,7 +178,8 @@ TEST(Dfs, PushesOneAugmentingPathOfAtMostF) {
 // Pools.
 
 TEST(FlowPools, CreateEdgeSetsEveryField) {
-  F_Graph F;
+  FlowPools pools;
+  F_Graph F(pools);
   F_Vertex* a = create_vertex(F);
   F_Vertex* b = create_vertex(F);
   Edge* marker = reinterpret_cast<Edge*>(static_cast<std::intptr_t>(42));
@@ -202,7 +204,8 @@ TEST(FlowPools, CreateEdgeSetsEveryField) {
 }
 
 TEST(FlowPools, ClearHandsBackTheLastReleasedFirst) {
-  F_Graph F;
+  FlowPools pools;
+  F_Graph F(pools);
   std::vector<F_Vertex*> n;
   for (int i = 0; i < 3; ++i) n.push_back(create_vertex(F));
   F_Edge* e1 = create_edge(F, n[0], n[1], 4, nullptr);
@@ -212,17 +215,17 @@ TEST(FlowPools, ClearHandsBackTheLastReleasedFirst) {
   compute_max_flow(F, n[0], n[2]);
   for (F_Vertex* x : n) x->visited = true;  // stale search state
 
-  std::size_t nodes_before = vertex_stack.size();
-  std::size_t arcs_before = edge_stack.size();
+  std::size_t nodes_before = pools.vertex_stack.size();
+  std::size_t arcs_before = pools.edge_stack.size();
   F.clear();
   EXPECT_TRUE(F.V.empty());
   EXPECT_TRUE(F.E.empty());
-  ASSERT_EQ(vertex_stack.size(), nodes_before + 3);
-  ASSERT_EQ(edge_stack.size(), arcs_before + 4);
+  ASSERT_EQ(pools.vertex_stack.size(), nodes_before + 3);
+  ASSERT_EQ(pools.edge_stack.size(), arcs_before + 4);
   for (F_Vertex* x : n) EXPECT_TRUE(x->edges.empty());
   EXPECT_GE(n[1]->edges.capacity(), 2u) << "a released node keeps its list storage";
 
-  F_Graph G;
+  F_Graph G(pools);
   F_Vertex* first = create_vertex(G);
   EXPECT_EQ(first, n[2]);
   EXPECT_TRUE(first->edges.empty());
@@ -249,28 +252,29 @@ TEST(FlowPools, ClearHandsBackTheLastReleasedFirst) {
   EXPECT_EQ(f2->rev, e1);
   EXPECT_EQ(f2->cap, 1);
   EXPECT_EQ(f2->rev->cap, 0);
-  EXPECT_EQ(vertex_stack.size(), nodes_before + 1);
-  EXPECT_EQ(edge_stack.size(), arcs_before);
+  EXPECT_EQ(pools.vertex_stack.size(), nodes_before + 1);
+  EXPECT_EQ(pools.edge_stack.size(), arcs_before);
 }
 
 TEST(FlowPools, DestructorReleasesEverything) {
+  FlowPools pools;
   F_Vertex* last = nullptr;
   F_Edge* last_arc = nullptr;
   std::size_t nodes_before = 0;
   std::size_t arcs_before = 0;
   {
-    F_Graph F;
+    F_Graph F(pools);
     F_Vertex* a = create_vertex(F);
     last = create_vertex(F);
     last_arc = create_edge(F, a, last, 3, nullptr)->rev;
-    nodes_before = vertex_stack.size();
-    arcs_before = edge_stack.size();
+    nodes_before = pools.vertex_stack.size();
+    arcs_before = pools.edge_stack.size();
   }
-  EXPECT_EQ(vertex_stack.size(), nodes_before + 2);
-  EXPECT_EQ(edge_stack.size(), arcs_before + 2);
-  EXPECT_EQ(vertex_stack.back(), last);
-  EXPECT_EQ(edge_stack.back(), last_arc);
-  for (F_Vertex* x : vertex_stack) EXPECT_TRUE(x->edges.empty());
+  EXPECT_EQ(pools.vertex_stack.size(), nodes_before + 2);
+  EXPECT_EQ(pools.edge_stack.size(), arcs_before + 2);
+  EXPECT_EQ(pools.vertex_stack.back(), last);
+  EXPECT_EQ(pools.edge_stack.back(), last_arc);
+  for (F_Vertex* x : pools.vertex_stack) EXPECT_TRUE(x->edges.empty());
 }
 
 // ---------------------------------------------------------------------------

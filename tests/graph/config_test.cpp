@@ -1,19 +1,16 @@
 // The configuration file reader and the line tokeniser it shares with the
 // edge-list reader.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "bounds/disjoint_bound.hpp"
-#include "flow/connectivity.hpp"
 #include "graph/config.hpp"
 #include "graph/tokens.hpp"
-#include "rules/optimize.hpp"
+#include "search/core_options.hpp"
+#include "support/files.hpp"
 
 namespace {
 
@@ -69,27 +66,30 @@ INSTANTIATE_TEST_SUITE_P(Lines, Tokenize, ::testing::ValuesIn(kTokens),
 // The tunables a configuration might be expected to set.
 struct Settings {
   std::vector<std::int32_t> rules;
+  std::size_t bit_layers_limit;
   std::int64_t shuffle_pct;
   float shuffle_dist;
   std::int64_t fake;
 
-  static Settings current() {
-    return {std::vector<std::int32_t>(enabled_rules, enabled_rules + RULE_SLOTS),
-            DISJOINT_BOUND_SHUFFLE_PCT, DISJOINT_BOUND_SHUFFLE_DIST, fake_edge};
+  static Settings of(const CoreOptions& o) {
+    return {std::vector<std::int32_t>(o.enabled_rules, o.enabled_rules + RULE_SLOTS),
+            o.kplus_bit_layers_limit, o.shuffle_pct, o.shuffle_dist, o.fake_edge};
   }
 };
 
 void expect_same(const Settings& a, const Settings& b) {
   EXPECT_EQ(a.rules, b.rules);
+  EXPECT_EQ(a.bit_layers_limit, b.bit_layers_limit);
   EXPECT_EQ(a.shuffle_pct, b.shuffle_pct);
   EXPECT_EQ(a.shuffle_dist, b.shuffle_dist);
   EXPECT_EQ(a.fake, b.fake);
 }
 
-// Reads `path` and returns what was printed on standard output.
-std::string read_config(std::string path) {
+// Reads `path` into `options` and returns what was printed on standard
+// output.
+std::string read_config(std::string path, CoreOptions& options) {
   ::testing::internal::CaptureStdout();
-  read_config_from_file(path.data());
+  read_config_from_file(path.data(), options);
   return ::testing::internal::GetCapturedStdout();
 }
 
@@ -111,37 +111,37 @@ const ConfigCase kConfigs[] = {
 class ConfigFile : public ::testing::TestWithParam<ConfigCase> {};
 
 TEST_P(ConfigFile, IsReadSilentlyAndChangesNoSetting) {
-  char path[] = "/tmp/twoclub-config-test-XXXXXX";
-  int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  close(fd);
-  std::ofstream(path, std::ios::binary) << GetParam().text;
+  TempFile config(GetParam().text);
+  ASSERT_FALSE(config.path.empty());
 
-  Settings before = Settings::current();
-  EXPECT_EQ(read_config(path), "");
-  expect_same(Settings::current(), before);
-  std::remove(path);
+  CoreOptions options;
+  Settings before = Settings::of(options);
+  EXPECT_EQ(read_config(config.path, options), "");
+  expect_same(Settings::of(options), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ConfigFile, ::testing::ValuesIn(kConfigs),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConfigFile, MissingOrUnreadablePathIsSilent) {
-  Settings before = Settings::current();
-  EXPECT_EQ(read_config("/tmp/twoclub-config-test-does-not-exist/x.conf"), "");
-  EXPECT_EQ(read_config(""), "");
-  EXPECT_EQ(read_config("/tmp"), "");  // a directory opens but cannot be read
-  expect_same(Settings::current(), before);
+  CoreOptions options;
+  Settings before = Settings::of(options);
+  EXPECT_EQ(read_config("/tmp/twoclub-config-test-does-not-exist/x.conf", options), "");
+  EXPECT_EQ(read_config("", options), "");
+  EXPECT_EQ(read_config("/tmp", options), "");  // a directory opens but cannot be read
+  expect_same(Settings::of(options), before);
 }
 
 TEST(ConfigFile, DefaultsAreTheBuiltInValues) {
-  std::vector<std::int32_t> rules(enabled_rules, enabled_rules + RULE_SLOTS);
+  const CoreOptions options;
+  std::vector<std::int32_t> rules(options.enabled_rules, options.enabled_rules + RULE_SLOTS);
   std::vector<std::int32_t> expected = {2, 1, 3, 4, 5};
   expected.resize(RULE_SLOTS, 0);
   EXPECT_EQ(rules, expected);
-  EXPECT_EQ(DISJOINT_BOUND_SHUFFLE_PCT, 50);
-  EXPECT_EQ(DISJOINT_BOUND_SHUFFLE_DIST, 0.5f);
-  EXPECT_EQ(fake_edge, 10);
+  EXPECT_EQ(options.kplus_bit_layers_limit, 128u);
+  EXPECT_EQ(options.shuffle_pct, 50);
+  EXPECT_EQ(options.shuffle_dist, 0.5f);
+  EXPECT_EQ(options.fake_edge, 10);
 }
 
 }  // namespace

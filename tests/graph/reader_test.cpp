@@ -1,12 +1,10 @@
 // The edge-list reader and the command line, seen from outside (the built
 // binary) and from inside (the records read_edge_list creates).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <random>
@@ -22,6 +20,7 @@
 #include "graph/line_blocks.hpp"
 #include "graph/reader.hpp"
 #include "graph/tokens.hpp"
+#include "support/files.hpp"
 #include "support/run_solver.hpp"
 #include "support/test_graph.hpp"
 
@@ -166,20 +165,6 @@ INSTANTIATE_TEST_SUITE_P(Inputs, ReaderError, ::testing::ValuesIn(kErrors),
 const std::string kPath = "a b\nb c\nc d\nd e\n";
 
 std::string usage_line() { return std::string("Usage: ") + TWOCLUB_BINARY + " [config.conf]\n"; }
-
-// A file removed when the test ends.
-struct TempFile {
-  explicit TempFile(const std::string& text) {
-    char name[] = "/tmp/twoclub-config-XXXXXX";
-    int fd = mkstemp(name);
-    EXPECT_GE(fd, 0);
-    if (fd >= 0) close(fd);
-    path = name;
-    std::ofstream(path, std::ios::binary) << text;
-  }
-  ~TempFile() { std::remove(path.c_str()); }
-  std::string path;
-};
 
 TEST(CommandLine, ExtraArgumentsPrintUsageAndTheRunGoesOn) {
   RunResult plain = run_solver(kPath);

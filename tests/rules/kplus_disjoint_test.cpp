@@ -17,14 +17,15 @@
 #include "support/test_graph.hpp"
 #include "undo/constraints.hpp"
 #include "undo/edge_deletion.hpp"
+#include "search/workspace.hpp"
 
 namespace {
 
 // Makes sure the pools hold more nodes and arcs than any network of these
 // fixtures needs, so a call that releases all it took leaves their sizes
 // as they were.
-void fill_pools() {
-  F_Graph F;
+void fill_pools(FlowPools& pools) {
+  F_Graph F(pools);
   F_Vertex* a = create_vertex(F);
   F_Vertex* b = create_vertex(F);
   for (int i = 0; i < 200; ++i) {
@@ -34,14 +35,16 @@ void fill_pools() {
 }
 
 struct PoolSizes {
-  std::size_t nodes = vertex_stack.size();
-  std::size_t arcs = edge_stack.size();
+  explicit PoolSizes(const FlowPools& pools)
+      : nodes(pools.vertex_stack.size()), arcs(pools.edge_stack.size()) {}
+  std::size_t nodes;
+  std::size_t arcs;
 };
 
-void expect_pools_back(const PoolSizes& before) {
-  EXPECT_EQ(vertex_stack.size(), before.nodes) << "flow nodes not returned";
-  EXPECT_EQ(edge_stack.size(), before.arcs) << "flow arcs not returned";
-  for (F_Vertex* x : vertex_stack) EXPECT_TRUE(x->edges.empty());
+void expect_pools_back(const FlowPools& pools, const PoolSizes& before) {
+  EXPECT_EQ(pools.vertex_stack.size(), before.nodes) << "flow nodes not returned";
+  EXPECT_EQ(pools.edge_stack.size(), before.arcs) << "flow arcs not returned";
+  for (F_Vertex* x : pools.vertex_stack) EXPECT_TRUE(x->edges.empty());
 }
 
 Edge* find_edge(TestGraph& T, const std::string& p, const std::string& q) {
@@ -141,8 +144,9 @@ const SingleCase kSingleCases[] = {
 class KplusSingle : public ::testing::TestWithParam<SingleCase> {};
 
 TEST_P(KplusSingle, DeletesExactlyWhenTheFlowExceedsTheBudget) {
+  Workspace ws;
   const SingleCase& c = GetParam();
-  fill_pools();
+  fill_pools(ws.flow_pools);
   TestGraph T(c.edges);
   for (const auto& [name, w] : c.weights) T.v(name)->weight = w;
   for (const std::string& name : c.permanent) mark_permanent(T.G, T.v(name));
@@ -151,15 +155,15 @@ TEST_P(KplusSingle, DeletesExactlyWhenTheFlowExceedsTheBudget) {
   std::size_t live_edges = T.G.E.size();
   std::size_t v_degree = v->deg;
   std::size_t live_vertices = T.G.V.size();
-  PoolSizes pools;
+  PoolSizes pools(ws.flow_pools);
 
   long long k = c.k;
-  bool result = tc_kplus_disjoint_single(T.G, k, v);
+  bool result = tc_kplus_disjoint_single(T.G, ws, k, v);
 
   EXPECT_EQ(result, c.deletes);
   expect_scratch_clean(T);
   expect_consistent(T);
-  expect_pools_back(pools);
+  expect_pools_back(ws.flow_pools, pools);
   if (c.deletes) {
     EXPECT_EQ(k, c.k - v->weight);
     EXPECT_EQ(TestGraph::names(T.G.VDS.S), std::vector<std::string>{"v"});
@@ -184,6 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, KplusSingle, ::testing::ValuesIn(kSingleCases),
 // ends the call, the network is built but the flow is not needed, or the
 // flow deletes v.
 TEST(KplusSingle, LeavesTheSharedFlowPoolsAsTheyWere) {
+  Workspace ws;
   struct Row {
     const char* name;
     const char* edges;
@@ -200,40 +205,42 @@ TEST(KplusSingle, LeavesTheSharedFlowPoolsAsTheyWere) {
       {"flow_above_the_budget", kTwoPaths, 1, true},
   };
   for (const Row& row : rows) {
-    fill_pools();
+    fill_pools(ws.flow_pools);
     TestGraph T(row.edges);
-    std::vector<F_Vertex*> nodes = vertex_stack;
-    std::vector<F_Edge*> arcs = edge_stack;
+    std::vector<F_Vertex*> nodes = ws.flow_pools.vertex_stack;
+    std::vector<F_Edge*> arcs = ws.flow_pools.edge_stack;
     long long k = row.k;
-    EXPECT_EQ(tc_kplus_disjoint_single(T.G, k, T.v("v")), row.deletes) << row.name;
-    EXPECT_EQ(vertex_stack, nodes) << row.name;
-    EXPECT_EQ(edge_stack, arcs) << row.name;
+    EXPECT_EQ(tc_kplus_disjoint_single(T.G, ws, k, T.v("v")), row.deletes) << row.name;
+    EXPECT_EQ(ws.flow_pools.vertex_stack, nodes) << row.name;
+    EXPECT_EQ(ws.flow_pools.edge_stack, arcs) << row.name;
     expect_scratch_clean(T);
   }
 }
 
 TEST(KplusSingle, NoOtherVertexOfTwoPathsQualifies) {
-  fill_pools();
+  Workspace ws;
+  fill_pools(ws.flow_pools);
   TestGraph T(kTwoPaths);
-  PoolSizes pools;
+  PoolSizes pools(ws.flow_pools);
   for (const char* name : {"a1", "a2", "b1", "b2", "c1", "c2"}) {
     long long k = 1;
-    EXPECT_FALSE(tc_kplus_disjoint_single(T.G, k, T.v(name))) << name;
+    EXPECT_FALSE(tc_kplus_disjoint_single(T.G, ws, k, T.v(name))) << name;
     EXPECT_EQ(k, 1) << name;
     expect_scratch_clean(T);
   }
   EXPECT_TRUE(T.G.VDS.S.empty());
   EXPECT_EQ(T.G.E.size(), 6u);
-  expect_pools_back(pools);
+  expect_pools_back(ws.flow_pools, pools);
 }
 
 TEST(KplusSingleDeath, MarkedVertexStopsTheProgram) {
+  Workspace ws;
   EXPECT_DEATH(
       {
         TestGraph T(kTwoPaths);
         T.v("v")->marked = true;
         long long k = 1;
-        tc_kplus_disjoint_single(T.G, k, T.v("v"));
+        tc_kplus_disjoint_single(T.G, ws, k, T.v("v"));
       },
       "!v->marked");
 }
@@ -242,45 +249,48 @@ TEST(KplusSingleDeath, MarkedVertexStopsTheProgram) {
 // The pass.
 
 TEST(KplusPass, NonPositiveBudgetDoesNothing) {
+  Workspace ws;
   for (long long start : {0LL, -1LL}) {
-    fill_pools();
+    fill_pools(ws.flow_pools);
     TestGraph T(kTwoPaths);
-    std::vector<F_Vertex*> nodes = vertex_stack;
-    std::vector<F_Edge*> arcs = edge_stack;
+    std::vector<F_Vertex*> nodes = ws.flow_pools.vertex_stack;
+    std::vector<F_Edge*> arcs = ws.flow_pools.edge_stack;
     long long k = start;
-    EXPECT_FALSE(tc_kplus_disjoint(T.G, k));
+    EXPECT_FALSE(tc_kplus_disjoint(T.G, ws, k));
     EXPECT_EQ(k, start);
     EXPECT_TRUE(T.G.VDS.S.empty());
     EXPECT_EQ(T.G.E.size(), 6u);
     expect_scratch_clean(T);
     // The pass stops before its first vertex: no network was even begun
     // (each begun one would swap the two nodes on top of the pool).
-    EXPECT_EQ(vertex_stack, nodes);
-    EXPECT_EQ(edge_stack, arcs);
+    EXPECT_EQ(ws.flow_pools.vertex_stack, nodes);
+    EXPECT_EQ(ws.flow_pools.edge_stack, arcs);
   }
 }
 
 TEST(KplusPass, FindsTheOneQualifyingVertexWhereverItStands) {
+  Workspace ws;
   // v first in G.V, and v last.
   for (const char* text : {kTwoPaths, "a1 b1\nb1 c1\na2 b2\nb2 c2\nv a1\nv a2\n"}) {
-    fill_pools();
+    fill_pools(ws.flow_pools);
     TestGraph T(text);
-    PoolSizes pools;
+    PoolSizes pools(ws.flow_pools);
     long long k = 1;
-    EXPECT_TRUE(tc_kplus_disjoint(T.G, k)) << text;
+    EXPECT_TRUE(tc_kplus_disjoint(T.G, ws, k)) << text;
     EXPECT_EQ(k, 0);
     EXPECT_EQ(TestGraph::names(T.G.VDS.S), std::vector<std::string>{"v"});
     EXPECT_EQ(T.G.E.size(), 4u);
     expect_scratch_clean(T);
     expect_consistent(T);
-    expect_pools_back(pools);
+    expect_pools_back(ws.flow_pools, pools);
   }
 }
 
 TEST(KplusPass, NothingQualifiesReturnsFalse) {
+  Workspace ws;
   TestGraph T(kOneCut);
   long long k = 1;
-  EXPECT_FALSE(tc_kplus_disjoint(T.G, k));
+  EXPECT_FALSE(tc_kplus_disjoint(T.G, ws, k));
   EXPECT_EQ(k, 1);
   EXPECT_TRUE(T.G.VDS.S.empty());
   expect_scratch_clean(T);
@@ -290,6 +300,7 @@ TEST(KplusPass, NothingQualifiesReturnsFalse) {
 //   x1-y1-z1, x2-y2-z2, x3-y3-z3. Each centre has flow 3, every other
 //   vertex flow 1.
 TEST(KplusPass, KeepsGoingWhileBudgetLasts) {
+  Workspace ws;
   const char* text =
       "v a1\nv a2\nv a3\na1 b1\nb1 c1\na2 b2\nb2 c2\na3 b3\nb3 c3\n"
       "w x1\nw x2\nw x3\nx1 y1\ny1 z1\nx2 y2\ny2 z2\nx3 y3\ny3 z3\n";
@@ -303,7 +314,7 @@ TEST(KplusPass, KeepsGoingWhileBudgetLasts) {
   for (const Row& row : {Row{2, {"v", "w"}, 0}, Row{3, {}, 3}}) {
     TestGraph T(text);
     long long k = row.k;
-    EXPECT_EQ(tc_kplus_disjoint(T.G, k), !row.deleted.empty());
+    EXPECT_EQ(tc_kplus_disjoint(T.G, ws, k), !row.deleted.empty());
     EXPECT_EQ(k, row.k_after);
     EXPECT_EQ(TestGraph::names(T.G.VDS.S), row.deleted);
     expect_scratch_clean(T);
@@ -313,7 +324,7 @@ TEST(KplusPass, KeepsGoingWhileBudgetLasts) {
   TestGraph T(text);
   T.v("v")->weight = 2;
   long long k = 1;
-  EXPECT_TRUE(tc_kplus_disjoint(T.G, k));
+  EXPECT_TRUE(tc_kplus_disjoint(T.G, ws, k));
   EXPECT_EQ(k, -1);
   EXPECT_EQ(TestGraph::names(T.G.VDS.S), std::vector<std::string>{"v"});
   expect_scratch_clean(T);
@@ -323,6 +334,7 @@ TEST(KplusPass, KeepsGoingWhileBudgetLasts) {
 // graph as the calls before left it, deletes: random graphs with several
 // deletions in one pass, in the same order and with the same budget left.
 TEST(KplusPass, MatchesOneCallAfterAnotherOnTheChangingGraph) {
+  Workspace ws;
   std::mt19937 rng(20261228);
   int deleting_passes = 0;
   for (std::uint32_t seed = 0; seed < 200; ++seed) {
@@ -331,11 +343,11 @@ TEST(KplusPass, MatchesOneCallAfterAnotherOnTheChangingGraph) {
     TestGraph pass(g.edge_list());
     TestGraph calls(g.edge_list());
     long long k = k0;
-    tc_kplus_disjoint(pass.G, k);
+    tc_kplus_disjoint(pass.G, ws, k);
     long long k_calls = k0;
     for (Vertex* v : std::vector<Vertex*>(calls.G.V)) {
       if (k_calls <= 0) break;
-      if (v->deg > 0) tc_kplus_disjoint_single(calls.G, k_calls, v);
+      if (v->deg > 0) tc_kplus_disjoint_single(calls.G, ws, k_calls, v);
     }
     EXPECT_EQ(TestGraph::names(pass.G.VDS.S), TestGraph::names(calls.G.VDS.S)) << "seed " << seed;
     EXPECT_EQ(k, k_calls) << "seed " << seed;
@@ -388,15 +400,6 @@ long long min_layer_cut(const SmallGraph& g, int v, const std::vector<long long>
   return best;
 }
 
-// Sets the bit-row limit of the rule for the life of the object.
-struct BitLayersLimit {
-  explicit BitLayersLimit(std::size_t limit) : saved(KPLUS_BIT_LAYERS_LIMIT) {
-    KPLUS_BIT_LAYERS_LIMIT = limit;
-  }
-  ~BitLayersLimit() { KPLUS_BIT_LAYERS_LIMIT = saved; }
-  std::size_t saved;
-};
-
 // Every vertex of random small graphs with random weights, some vertices
 // permanent, under budgets 1 to 5: v goes exactly when the cheapest cut of
 // its distance-3 paths costs more than the budget; with the layers taken
@@ -410,7 +413,8 @@ INSTANTIATE_TEST_SUITE_P(BitLayersLimit, KplusAgainstCuts, ::testing::Values(0, 
                          });
 
 TEST_P(KplusAgainstCuts, DeletesExactlyWhenTheCheapestCutExceedsTheBudget) {
-  BitLayersLimit limit(GetParam());
+  Workspace ws;
+  ws.options.kplus_bit_layers_limit = GetParam();
   std::mt19937 rng(20261225);
   for (std::uint32_t seed = 0; seed < 150; ++seed) {
     SmallGraph g = random_small_graph(seed, 5 + static_cast<int>(seed % 6), static_cast<int>(seed % 5));
@@ -435,7 +439,7 @@ TEST_P(KplusAgainstCuts, DeletesExactlyWhenTheCheapestCutExceedsTheBudget) {
         }
         bool expected = min_layer_cut(g, v, cap) > k;
         long long budget = k;
-        EXPECT_EQ(tc_kplus_disjoint_single(T.G, budget, T.v(name)), expected)
+        EXPECT_EQ(tc_kplus_disjoint_single(T.G, ws, budget, T.v(name)), expected)
             << "seed " << seed << " vertex " << name << " k " << k;
         EXPECT_EQ(budget, expected ? k - weight[v] : k);
         expect_scratch_clean(T);

@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "rules/optimize.hpp"
 #include "rules/stats.hpp"
-#include "support/rule_table.hpp"
+#include "search/workspace.hpp"
+#include "support/options.hpp"
 #include "support/test_graph.hpp"
 #include "undo/constraints.hpp"
 #include "undo/edge_deletion.hpp"
@@ -23,11 +23,10 @@ std::vector<std::string> sorted_live_names(Graph& G) {
   return out;
 }
 
-class RuleTable : public RuleTableTest {};
-
-TEST_F(RuleTable, DefaultTableOrder) {
+TEST(RuleTable, DefaultTableOrder) {
   const std::int32_t expected[RULE_SLOTS] = {2, 1, 3, 4, 5};
-  for (int i = 0; i < RULE_SLOTS; ++i) EXPECT_EQ(enabled_rules[i], expected[i]) << "slot " << i;
+  const CoreOptions options;
+  for (int i = 0; i < RULE_SLOTS; ++i) EXPECT_EQ(options.enabled_rules[i], expected[i]) << "slot " << i;
 }
 
 // a - b - c - d  and the triangle x - y - z.
@@ -81,16 +80,17 @@ const PipelineCase kPipelineCases[] = {
     {"default_table", kPathAndTriangle, "", {2, 1, 3, 4, 5}, 3, 2, "", "a", "x=3"},
 };
 
-class Pipeline : public RuleTable, public testing::WithParamInterface<PipelineCase> {};
+class Pipeline : public testing::TestWithParam<PipelineCase> {};
 
 TEST_P(Pipeline, RunsSlotsInOrderWhileBudgetLasts) {
   const PipelineCase& c = GetParam();
-  set_table(c.table);
+  Workspace ws;
+  ws.options = with_rules(c.table);
   TestGraph T(c.edges);
   for (const std::string& name : split_names(c.permanent)) mark_permanent(T.G, T.v(name));
 
   long long k = c.k_in;
-  graph_optimize(T.G, k);
+  graph_optimize(T.G, ws, k);
 
   EXPECT_EQ(k, c.k_out);
   std::vector<std::string> live = split_names(c.live);
@@ -113,18 +113,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, Pipeline, testing::ValuesIn(kPipelineCases),
                          });
 
 // ---------------------------------------------------------------------------
-
-// Collects what the code under test writes to std::cout.
-class CoutCapture {
- public:
-  CoutCapture() : old_(std::cout.rdbuf(buffer_.rdbuf())) {}
-  ~CoutCapture() { std::cout.rdbuf(old_); }
-  std::string text() const { return buffer_.str(); }
-
- private:
-  std::ostringstream buffer_;
-  std::streambuf* old_;
-};
 
 std::string star(const std::string& centre, int leaves) {
   std::string text;
@@ -173,13 +161,9 @@ TEST_P(Report, PrintsCountsAndPercentages) {
   for (const std::string& name : split_names(c.permanent)) mark_permanent(T.G, T.v(name));
   for (const std::string& name : split_names(c.removed)) delete_vertex(T.G, T.v(name));
 
-  std::string out;
-  {
-    CoutCapture capture;
-    print_graph_optimization(T.G);
-    out = capture.text();
-  }
-  EXPECT_EQ(out, std::string("# graph optimized\n") + c.expected);
+  std::ostringstream out;
+  print_graph_optimization(T.G, out);
+  EXPECT_EQ(out.str(), std::string("# graph optimized\n") + c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Report, testing::ValuesIn(kReportCases),

@@ -15,6 +15,7 @@
 #include "undo/constraints.hpp"
 #include "undo/edge_deletion.hpp"
 #include "undo/snapshot.hpp"
+#include "search/workspace.hpp"
 
 namespace {
 
@@ -24,14 +25,16 @@ Names permanent(TestGraph& T) { return TestGraph::names(T.G.permanent_vertices);
 Names deleted(TestGraph& T) { return TestGraph::names(T.G.VDS.S); }
 
 bool pass(TestGraph& T, long long& k) {
-  bool result = tc_permanent_club(T.G, k);
+  Workspace ws;
+  bool result = tc_permanent_club(T.G, ws, k);
   expect_scratch_clean(T);
   expect_consistent(T);
   return result;
 }
 
 bool single(TestGraph& T, long long& k, const std::string& v) {
-  bool result = tc_permanent_club_single(T.G, k, T.v(v));
+  Workspace ws;
+  bool result = tc_permanent_club_single(T.G, ws, k, T.v(v));
   expect_scratch_clean(T);
   expect_consistent(T);
   return result;
@@ -294,6 +297,7 @@ void expect_sound(const SmallGraph& g, TestGraph& T, bool budget_covers_opt,
 }  // namespace
 
 TEST(PermanentClub, RandomGraphsKeepAnOptimalSolution) {
+  Workspace ws;
   int acted = 0, deleted_some = 0, cut_off = 0;
   for (int kind = 0; kind < 5; ++kind)
     for (std::uint32_t seed = 1; seed <= 60; ++seed) {
@@ -307,7 +311,7 @@ TEST(PermanentClub, RandomGraphsKeepAnOptimalSolution) {
             std::to_string(extra);
         TestGraph T(g.edge_list());
         long long k = opt + extra;
-        if (tc_permanent_club(T.G, k)) ++acted;
+        if (tc_permanent_club(T.G, ws, k)) ++acted;
         if (!T.G.VDS.S.empty()) ++deleted_some;
         for (Vertex& x : T.store.vertices)
           if (x.permanent && x.deg == 0 && !x.cstr_in_sol) ++cut_off;
@@ -324,6 +328,7 @@ TEST(PermanentClub, RandomGraphsKeepAnOptimalSolution) {
 }
 
 TEST(PermanentClub, RandomGraphsKeepAnOptimalSolutionWithForcedChoices) {
+  Workspace ws;
   // The permanence set by the rule is what makes the simple choice rule
   // act: alternate the two as the pipeline does, while budget is left.
   int forced = 0;
@@ -336,8 +341,8 @@ TEST(PermanentClub, RandomGraphsKeepAnOptimalSolutionWithForcedChoices) {
       TestGraph T(g.edge_list());
       long long k = opt;
       for (int round = 0; round < 3 && k > 0; ++round) {
-        tc_permanent_club(T.G, k);
-        if (k > 0 && tc_simple_choice(T.G, k)) ++forced;
+        tc_permanent_club(T.G, ws, k);
+        if (k > 0 && tc_simple_choice(T.G, ws, k)) ++forced;
         expect_scratch_clean(T);
       }
       expect_consistent(T);

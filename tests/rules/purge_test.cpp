@@ -11,6 +11,7 @@
 #include "support/test_graph.hpp"
 #include "undo/edge_deletion.hpp"
 #include "undo/snapshot.hpp"
+#include "search/workspace.hpp"
 
 namespace {
 
@@ -24,7 +25,8 @@ void clear_labels(TestGraph& T) {
 
 std::vector<std::string> preorder(TestGraph& T, const std::string& start, std::size_t nr) {
   std::vector<Vertex*> out;
-  dfs(T.v(start), nr, out);
+  DfsStack stack;
+  dfs(T.v(start), nr, out, stack);
   return TestGraph::names(out);
 }
 
@@ -63,10 +65,11 @@ const PurgeCase kPurgeCases[] = {
 }  // namespace
 
 TEST(TwoClubPurge, RemovesExactlyTheComponentsThatAreTwoClubs) {
+  Workspace ws;
   for (const PurgeCase& c : kPurgeCases) {
     SCOPED_TRACE(c.name);
     TestGraph T(c.input);
-    EXPECT_EQ(tc_2club_purge(T.G), c.result);
+    EXPECT_EQ(tc_2club_purge(T.G, ws), c.result);
     expect_scratch_clean(T);
     expect_consistent(T);
     expect_labels_clear(T);
@@ -77,10 +80,11 @@ TEST(TwoClubPurge, RemovesExactlyTheComponentsThatAreTwoClubs) {
 }
 
 TEST(TwoClubPurge, DeletesInDepthFirstPreorderEachVertexFromItsLastEdge) {
+  Workspace ws;
   // Triangle, edges 0: a-b, 1: b-c, 2: a-c. Preorder a, b, c: a loses
   // edge 2 then edge 0, then b loses edge 1.
   TestGraph T("a b\nb c\na c\n");
-  tc_2club_purge(T.G);
+  tc_2club_purge(T.G, ws);
   std::vector<std::uint64_t> ids;
   for (Edge* e : T.G.VDS.E) ids.push_back(e->id);
   EXPECT_EQ(ids, (std::vector<std::uint64_t>{2, 0, 1}));
@@ -89,10 +93,11 @@ TEST(TwoClubPurge, DeletesInDepthFirstPreorderEachVertexFromItsLastEdge) {
 }
 
 TEST(TwoClubPurge, SnapshotRestoreBringsTheRemovedComponentsBack) {
+  Workspace ws;
   TestGraph T("x y\ny z\nz x\na b\nb c\nc d\nc1 c2\n");
   const std::string before = live_edges(T);
   graph_snapshot s = create_snapshot(T.G);
-  ASSERT_TRUE(tc_2club_purge(T.G));
+  ASSERT_TRUE(tc_2club_purge(T.G, ws));
   EXPECT_EQ(live_edges(T), "a-b b-c c-d");
   restore_snapshot(T.G, s);
   expect_consistent(T);
@@ -138,12 +143,13 @@ TEST(DepthFirstCollection, ListsTheComponentInRecursivePreorder) {
 }
 
 TEST(DepthFirstCollection, HandlesAPathOfThreeHundredThousandVertices) {
+  Workspace ws;
   const int n = 300000;
   TestGraph T(long_path(n));
   ASSERT_EQ(T.G.V.size(), static_cast<std::size_t>(n));
 
   std::vector<Vertex*> out;
-  dfs(T.v("p0"), 1, out);
+  dfs(T.v("p0"), 1, out, ws.purge.stack);
   ASSERT_EQ(out.size(), static_cast<std::size_t>(n));
   bool in_order = true;
   for (int i = 0; i < n; ++i)
@@ -154,7 +160,7 @@ TEST(DepthFirstCollection, HandlesAPathOfThreeHundredThousandVertices) {
   // comes first, down to p0, and then the upper half.
   clear_labels(T);
   out.clear();
-  dfs(T.v("p150000"), 1, out);
+  dfs(T.v("p150000"), 1, out, ws.purge.stack);
   ASSERT_EQ(out.size(), static_cast<std::size_t>(n));
   EXPECT_EQ(out[1]->name, "p149999");
   EXPECT_EQ(out[150000]->name, "p0");
@@ -163,7 +169,7 @@ TEST(DepthFirstCollection, HandlesAPathOfThreeHundredThousandVertices) {
 
   // The purge collects the same component and keeps it.
   clear_labels(T);
-  EXPECT_FALSE(tc_2club_purge(T.G));
+  EXPECT_FALSE(tc_2club_purge(T.G, ws));
   expect_scratch_clean(T);
   expect_labels_clear(T);
   EXPECT_EQ(T.G.E.size(), static_cast<std::size_t>(n - 1));
@@ -199,14 +205,16 @@ const ClubTestCase kClubTestCases[] = {
 }  // namespace
 
 TEST(TwoClubTest, DecidesWhetherTheComponentHasDiameterAtMostTwo) {
+  DfsStack stack;
+  LevelLists lists;  // one for every case: nothing may carry over
   for (const ClubTestCase& c : kClubTestCases) {
     SCOPED_TRACE(c.name);
     TestGraph T(c.input);
     std::vector<Vertex*> members;
-    dfs(T.v(c.start), 1, members);
-    EXPECT_EQ(is_2club(members), c.is_club);
+    dfs(T.v(c.start), 1, members, stack);
+    EXPECT_EQ(is_2club(members, lists), c.is_club);
     // Also on a false answer, which returns before the later starts.
     expect_scratch_clean(T);
   }
-  EXPECT_TRUE(is_2club({}));
+  EXPECT_TRUE(is_2club({}, lists));
 }

@@ -20,15 +20,25 @@ std::vector<Vertex*> vertices(TestGraph& T, const std::vector<std::string>& name
   return out;
 }
 
+// Expects every flag of the guarantee's scratch clear again.
+void expect_flags_clear(const SafetyScratch& scratch) {
+  for (const IdFlags* flags : {&scratch.partner, &scratch.next_to_z, &scratch.collected})
+    EXPECT_EQ(std::count(flags->of.begin(), flags->of.end(), 0), static_cast<std::ptrdiff_t>(flags->of.size()));
+}
+
 bool guarantee(TestGraph& T, const std::vector<std::string>& M, long long k) {
-  bool result = safety_guarantee(vertices(T, M), k);
+  SafetyScratch scratch;
+  bool result = safety_guarantee(vertices(T, M), k, scratch);
   expect_scratch_clean(T);
+  expect_flags_clear(scratch);
   return result;
 }
 
 bool induced(TestGraph& T, const std::string& w, const std::vector<std::string>& X) {
-  bool result = induced_p4_exists(T.v(w), vertices(T, X));
+  SafetyScratch scratch;
+  bool result = induced_p4_exists(T.v(w), vertices(T, X), scratch);
   expect_scratch_clean(T);
+  expect_flags_clear(scratch);
   return result;
 }
 
@@ -131,6 +141,7 @@ TEST(InducedPathTest, FindsAnInducedPathToSomePartner) {
 // w - u - z - x.
 TEST(SafetyGuarantee, AgreesWithTheDefinitionOnRandomGraphs) {
   std::mt19937 rng(20261222);
+  SafetyScratch scratch;  // one for every round: nothing may carry over
   int unsafe_seen = 0;
   for (int round = 0; round < 3000; ++round) {
     const int n = 5 + static_cast<int>(rng() % 5);
@@ -181,8 +192,9 @@ TEST(SafetyGuarantee, AgreesWithTheDefinitionOnRandomGraphs) {
 
     std::vector<Vertex*> M;
     for (int a : present) M.push_back(vx[a]);
-    EXPECT_EQ(safety_guarantee(M, k), expected_safe) << text << "k = " << k;
+    EXPECT_EQ(safety_guarantee(M, k, scratch), expected_safe) << text << "k = " << k;
     expect_scratch_clean(T);
+    expect_flags_clear(scratch);
   }
   // The sample must exercise both answers.
   EXPECT_GT(unsafe_seen, 100);

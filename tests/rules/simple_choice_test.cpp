@@ -9,6 +9,7 @@
 #include "rules/simple.hpp"
 #include "support/test_graph.hpp"
 #include "undo/constraints.hpp"
+#include "search/workspace.hpp"
 
 namespace {
 
@@ -20,7 +21,8 @@ void make_permanent(TestGraph& T, const std::vector<std::string>& names) {
 
 // One pass with the checks every test wants.
 bool simple_pass(TestGraph& T, long long& k) {
-  bool result = tc_simple_choice(T.G, k);
+  Workspace ws;
+  bool result = tc_simple_choice(T.G, ws, k);
   expect_scratch_clean(T);
   expect_consistent(T);
   return result;

@@ -14,6 +14,7 @@
 #include "undo/edge_deletion.hpp"
 #include "undo/read_sol.hpp"
 #include "undo/snapshot.hpp"
+#include "search/workspace.hpp"
 
 namespace {
 
@@ -39,7 +40,8 @@ std::vector<std::string> names(const std::list<Vertex*>& L) {
 
 // One pass of tc_twin with the per-call checks every test wants.
 bool twin_pass(TestGraph& T) {
-  bool result = tc_twin(T.G);
+  Workspace ws;
+  bool result = tc_twin(T.G, ws);
   expect_scratch_clean(T);
   expect_consistent(T);
   return result;

@@ -14,6 +14,7 @@
 #include "support/test_graph.hpp"
 #include "undo/constraints.hpp"
 #include "undo/read_sol.hpp"
+#include "search/workspace.hpp"
 
 namespace {
 
@@ -63,14 +64,6 @@ std::vector<std::string> sorted_names(const std::vector<Vertex*>& list) {
   return out;
 }
 
-unsigned long label_components(Graph& G) {
-  for (Vertex* v : G.V) v->component = 0;
-  unsigned long count = 0;
-  for (Vertex* v : G.V)
-    if (v->component == 0) component_dfs(v, ++count);
-  return count;
-}
-
 // A constraint with a fixed answer.
 struct FixedConstraint : Constraint {
   explicit FixedConstraint(bool answer) : answer(answer) {}
@@ -92,17 +85,19 @@ const char* const kCycle6 = "a b\nb c\nc d\nd f\nf e\ne a\n";
 // ---------------------------------------------------------------------------
 
 TEST(VdsBranch, NegativeBudgetFailsWithoutAStep) {
+  Workspace ws;
   TestGraph T(kPath4);
   GraphState before = GraphState::of(T);
-  EXPECT_FALSE(vds_branch(T.G, -1));
+  EXPECT_FALSE(vds_branch(T.G, ws, -1));
   EXPECT_EQ(T.G.steps, 0u);
   expect_restored(T, before);
 }
 
 TEST(VdsBranch, TwoClubGraphSucceedsAtAnyBudget) {
+  Workspace ws;
   for (long long k : {0LL, 1LL, 7LL}) {
     TestGraph T("a b\nb c\nc a\nc d\n");  // a triangle with a pendant
-    EXPECT_TRUE(vds_branch(T.G, k)) << k;
+    EXPECT_TRUE(vds_branch(T.G, ws, k)) << k;
     EXPECT_EQ(T.G.steps, 1u);
     EXPECT_EQ(T.G.cuts, 0u);
     EXPECT_TRUE(T.G.VDS.S.empty());
@@ -111,40 +106,44 @@ TEST(VdsBranch, TwoClubGraphSucceedsAtAnyBudget) {
 }
 
 TEST(VdsBranch, FailingConstraintFailsEvenWithoutAPath) {
+  Workspace ws;
   TestGraph T("a b\nb c\nc a\n");
   T.G.constraints.push_back(new FixedConstraint(true));
   T.G.constraints.push_back(new FixedConstraint(false));
   GraphState before = GraphState::of(T);
-  EXPECT_FALSE(vds_branch(T.G, 3));
+  EXPECT_FALSE(vds_branch(T.G, ws, 3));
   EXPECT_EQ(T.G.steps, 1u);
   expect_restored(T, before);
 }
 
 TEST(VdsBranch, AllPermanentPathFailsWithoutBranching) {
+  Workspace ws;
   TestGraph T(kPath4);
   for (Vertex* v : std::vector<Vertex*>(T.G.V)) mark_permanent(T.G, v);
   GraphState before = GraphState::of(T);
   // The packing bound of four permanent vertices is 1000000, so this is the
   // least budget that gets past the bound tests.
-  EXPECT_FALSE(vds_branch(T.G, 1000000));
+  EXPECT_FALSE(vds_branch(T.G, ws, 1000000));
   EXPECT_EQ(T.G.steps, 1u);
   expect_restored(T, before);
 }
 
 TEST(VdsBranch, SkipsPermanentPathVertices) {
+  Workspace ws;
   TestGraph T(kPath4);
   mark_permanent(T.G, T.v("a"));
-  EXPECT_TRUE(vds_branch(T.G, 1));
+  EXPECT_TRUE(vds_branch(T.G, ws, 1));
   EXPECT_EQ(TestGraph::names(T.G.VDS.S), std::vector<std::string>{"b"});
   EXPECT_EQ(T.G.steps, 2u);
 }
 
 TEST(VdsBranch, LaterBranchKeepsEarlierPathVertices) {
+  Workspace ws;
   // Deleting a is forbidden, so the branch on a fails at its constraint
   // check and is undone; the branch on b makes a permanent and succeeds.
   TestGraph T(kPath4);
   T.G.constraints.push_back(new KeepConstraint(T.v("a")));
-  EXPECT_TRUE(vds_branch(T.G, 1));
+  EXPECT_TRUE(vds_branch(T.G, ws, 1));
   EXPECT_EQ(TestGraph::names(T.G.VDS.S), std::vector<std::string>{"b"});
   EXPECT_TRUE(T.v("a")->permanent);
   EXPECT_EQ(TestGraph::names(T.G.permanent_vertices), std::vector<std::string>{"a"});
@@ -158,15 +157,16 @@ TEST(VdsBranch, LaterBranchKeepsEarlierPathVertices) {
 }
 
 TEST(VdsBranch, ExhaustedBranchesRestoreEverything) {
+  Workspace ws;
   // One deletion leaves a path of five: every branch fails one level down.
   TestGraph T(kCycle6);
   GraphState before = GraphState::of(T);
-  EXPECT_FALSE(vds_branch(T.G, 1));
+  EXPECT_FALSE(vds_branch(T.G, ws, 1));
   EXPECT_EQ(T.G.steps, 5u);  // root and one step under each of the 4 branches
   EXPECT_EQ(T.G.cuts, 0u);
   expect_restored(T, before);
 
-  EXPECT_TRUE(vds_branch(T.G, 2));
+  EXPECT_TRUE(vds_branch(T.G, ws, 2));
   std::list<Vertex*> L;
   read_sol(T.G, L);
   EXPECT_EQ(L.size(), 2u);
@@ -175,18 +175,20 @@ TEST(VdsBranch, ExhaustedBranchesRestoreEverything) {
 // ---------------------------------------------------------------------------
 
 TEST(VdsBranch, TwoPathsNeedTwoDeletions) {
+  Workspace ws;
   TestGraph T(kTwoPaths4);
   GraphState before = GraphState::of(T);
   // The packing bound (2) already exceeds the budget: no split.
-  EXPECT_FALSE(vds_branch(T.G, 1));
+  EXPECT_FALSE(vds_branch(T.G, ws, 1));
   EXPECT_EQ(T.G.steps, 1u);
   EXPECT_EQ(T.G.cuts, 0u);
   expect_restored(T, before);
 }
 
 TEST(VdsBranch, TwoPathsAreSplitAndSolved) {
+  Workspace ws;
   TestGraph T(kTwoPaths4);
-  EXPECT_TRUE(vds_branch(T.G, 2));
+  EXPECT_TRUE(vds_branch(T.G, ws, 2));
   EXPECT_TRUE(T.G.V.empty());
   EXPECT_TRUE(T.G.E.empty());
   // Each component loses the first vertex of its path.
@@ -204,11 +206,12 @@ TEST(VdsBranch, TwoPathsAreSplitAndSolved) {
 }
 
 TEST(VdsBranch, SplitSolvesTheSmallerComponentFirst) {
+  Workspace ws;
   // A path of six listed before a path of four. The path of four is solved
   // first (bound 1, a deleted); the path of six gets the remaining 1: the
   // branches on p1 and p2 fail one level down, the branch on p3 succeeds.
   TestGraph T("p1 p2\np2 p3\np3 p4\np4 p5\np5 p6\na b\nb c\nc d\n");
-  EXPECT_TRUE(vds_branch(T.G, 2));
+  EXPECT_TRUE(vds_branch(T.G, ws, 2));
   EXPECT_EQ(TestGraph::names(T.G.VDS.S), (std::vector<std::string>{"a", "p3"}));
   EXPECT_EQ(T.G.cuts, 1u);
   // Root; 2 for the path of four; 1 + 3 for the path of six.
@@ -217,11 +220,12 @@ TEST(VdsBranch, SplitSolvesTheSmallerComponentFirst) {
 }
 
 TEST(VdsBranchSplit, LastComponentGetsOnlyWhatIsLeft) {
+  Workspace ws;
   TestGraph T(kTwoPaths4);
   ASSERT_EQ(label_components(T.G), 2u);
   GraphState before = GraphState::of(T);
   // The first component takes 1 of the budget 1; the last one fails at 0.
-  EXPECT_FALSE(vds_branch_split(T.G, 2, 1));
+  EXPECT_FALSE(vds_branch_split(T.G, ws, 2, 1));
   EXPECT_EQ(T.G.cuts, 1u);
   EXPECT_EQ(T.G.steps, 3u);
   expect_restored(T, before);
@@ -229,16 +233,18 @@ TEST(VdsBranchSplit, LastComponentGetsOnlyWhatIsLeft) {
 }
 
 TEST(VdsBranchSplit, NegativeBudgetIsNoCut) {
+  Workspace ws;
   TestGraph T(kTwoPaths4);
   ASSERT_EQ(label_components(T.G), 2u);
   GraphState before = GraphState::of(T);
-  EXPECT_FALSE(vds_branch_split(T.G, 2, -1));
+  EXPECT_FALSE(vds_branch_split(T.G, ws, 2, -1));
   EXPECT_EQ(T.G.cuts, 0u);
   EXPECT_EQ(T.G.steps, 0u);
   expect_restored(T, before);
 }
 
 TEST(VdsBranchSplit, ComponentAboveItsBudgetIsNotSearched) {
+  Workspace ws;
   // A path of 8 (packing bound 2) and a larger path of 9. The smaller one
   // goes first and its bound exceeds the budget 1 before any search.
   std::string text;
@@ -247,20 +253,21 @@ TEST(VdsBranchSplit, ComponentAboveItsBudgetIsNotSearched) {
   TestGraph T(text);
   ASSERT_EQ(label_components(T.G), 2u);
   GraphState before = GraphState::of(T);
-  EXPECT_FALSE(vds_branch_split(T.G, 2, 1));
+  EXPECT_FALSE(vds_branch_split(T.G, ws, 2, 1));
   EXPECT_EQ(T.G.cuts, 1u);
   EXPECT_EQ(T.G.steps, 0u);
   expect_restored(T, before);
 }
 
 TEST(VdsBranchSplit, SuccessKeepsEarlierDeletionsFirst) {
+  Workspace ws;
   TestGraph T(kTwoPaths4 + std::string("x y\ny z\n"));
   Vertex* earlier = T.v("x");
   long long k = 5;
   add_to_vds(T.G, k, earlier);  // x leaves; y - z stays as a third piece
   ASSERT_EQ(label_components(T.G), 3u);
   const std::size_t changes_before = T.G.changes.size();
-  EXPECT_TRUE(vds_branch_split(T.G, 3, 2));
+  EXPECT_TRUE(vds_branch_split(T.G, ws, 3, 2));
   EXPECT_TRUE(T.G.V.empty());
   EXPECT_TRUE(T.G.E.empty());
   ASSERT_EQ(T.G.VDS.S.size(), 3u);
@@ -273,13 +280,14 @@ TEST(VdsBranchSplit, SuccessKeepsEarlierDeletionsFirst) {
 // The search alone, deepened from 0 as the driver does, finds a valid
 // deletion set of the smallest size on small random graphs.
 TEST(VdsBranch, DeepeningFindsSmallestValidSet) {
+  Workspace ws;
   for (int kind = 0; kind < 5; ++kind) {
     for (std::uint32_t seed = 1; seed <= 16; ++seed) {
       SmallGraph g = random_small_graph(seed * 31 + kind, 9 + seed % 5, kind);
       TestGraph T(g.edge_list());
       T.G.constraints.push_back(new NoPermanentVertexConstraint());
       long long k = 0;
-      while (!vds_branch(T.G, k)) ++k;
+      while (!vds_branch(T.G, ws, k)) ++k;
 
       std::list<Vertex*> L;
       read_sol(T.G, L);

@@ -3,34 +3,31 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "rules/optimize.hpp"
 #include "search/driver.hpp"
-#include "support/rule_table.hpp"
+#include "search/workspace.hpp"
+#include "support/options.hpp"
 #include "support/test_graph.hpp"
 
 namespace {
 
-// Runs the driver on `edges` and returns what it wrote to std::cout.
-std::string run_driver(const std::string& edges) {
+// Runs the driver on `edges` with `options` and returns its report.
+std::string run_driver(const std::string& edges, const CoreOptions& options = CoreOptions{}) {
   TestGraph T(edges);
+  Workspace ws;
+  ws.options = options;
   std::ostringstream out;
-  std::streambuf* old = std::cout.rdbuf(out.rdbuf());
-  two_club_vertex_delete(T.G);
-  std::cout.rdbuf(old);
+  two_club_vertex_delete(T.G, ws, out);
   return out.str();
 }
 
-class Driver : public RuleTableTest {};
-
-TEST_F(Driver, PathWithoutRulesDeletesItsFirstVertex) {
-  set_table({});
+TEST(Driver, PathWithoutRulesDeletesItsFirstVertex) {
   // Lower bound 1; the branch on a succeeds one level down.
-  EXPECT_EQ(run_driver("a b\nb c\nc d\n"),
+  EXPECT_EQ(run_driver("a b\nb c\nc d\n", with_rules({})),
             "# graph optimized\n"
             "# n: 4 -> 4 (100 %)\n"
             "# m: 3 -> 3 (100 %)\n"
@@ -42,13 +39,12 @@ TEST_F(Driver, PathWithoutRulesDeletesItsFirstVertex) {
             "a\n");
 }
 
-TEST_F(Driver, SixCycleWithoutRulesDeepensOnce) {
-  set_table({});
+TEST(Driver, SixCycleWithoutRulesDeepensOnce) {
   // Budget 1: four branches, each failing one level down (5 steps). The
   // restores leave G.V as a, b, c, f, e, d, so at budget 2 the path is again
   // a - e - f - d; without a the path b - c - d - f is chosen, deleting b
   // fails below and deleting c (b kept) succeeds: 4 more steps.
-  EXPECT_EQ(run_driver("a b\nb c\nc d\nd f\nf e\ne a\n"),
+  EXPECT_EQ(run_driver("a b\nb c\nc d\nd f\nf e\ne a\n", with_rules({})),
             "# graph optimized\n"
             "# n: 6 -> 6 (100 %)\n"
             "# m: 6 -> 6 (100 %)\n"
@@ -62,9 +58,8 @@ TEST_F(Driver, SixCycleWithoutRulesDeepensOnce) {
             "c\n");
 }
 
-TEST_F(Driver, TwoPathsWithoutRulesAreSplit) {
-  set_table({});
-  std::string out = run_driver("a b\nb c\nc d\ne f\nf g\ng h\n");
+TEST(Driver, TwoPathsWithoutRulesAreSplit) {
+  std::string out = run_driver("a b\nb c\nc d\ne f\nf g\ng h\n", with_rules({}));
   const std::string head =
       "# graph optimized\n"
       "# n: 8 -> 8 (100 %)\n"
@@ -80,8 +75,7 @@ TEST_F(Driver, TwoPathsWithoutRulesAreSplit) {
   EXPECT_TRUE(names == "a\ne\n" || names == "e\na\n") << names;
 }
 
-TEST_F(Driver, MergedTwinIsPrintedWithItsKeptVertex) {
-  set_table({RULE_TWIN});
+TEST(Driver, MergedTwinIsPrintedWithItsKeptVertex) {
   // Centres c and d share the neighbours a1..a4, each with a pendant b:
   //
   //   b1 - a1 --- c        Only {c, d} is a smallest deletion set. d is
@@ -89,7 +83,8 @@ TEST_F(Driver, MergedTwinIsPrintedWithItsKeptVertex) {
   //   b3 - a3 -X-          and the read-out brings d with it.
   //   b4 - a4 --- d
   std::string out = run_driver(
-      "c a1\nc a2\nc a3\nc a4\nd a1\nd a2\nd a3\nd a4\na1 b1\na2 b2\na3 b3\na4 b4\n");
+      "c a1\nc a2\nc a3\nc a4\nd a1\nd a2\nd a3\nd a4\na1 b1\na2 b2\na3 b3\na4 b4\n",
+      with_rules({RULE_TWIN}));
   std::istringstream in(out);
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -106,7 +101,7 @@ TEST_F(Driver, MergedTwinIsPrintedWithItsKeptVertex) {
   EXPECT_EQ(lines[9], "d");
 }
 
-TEST_F(Driver, EmptyGraphWithDefaultRules) {
+TEST(Driver, EmptyGraphWithDefaultRules) {
   EXPECT_EQ(run_driver(""),
             "# graph optimized\n"
             "# n: 0 -> 0 (0 %)\n"
@@ -118,7 +113,7 @@ TEST_F(Driver, EmptyGraphWithDefaultRules) {
             "# cuts: 0\n");
 }
 
-TEST_F(Driver, FewerThanThreeVerticesRunNoRule) {
+TEST(Driver, FewerThanThreeVerticesRunNoRule) {
   // The initial budget is 0, so the purge never removes the edge.
   EXPECT_EQ(run_driver("a b\n"),
             "# graph optimized\n"
@@ -131,7 +126,7 @@ TEST_F(Driver, FewerThanThreeVerticesRunNoRule) {
             "# cuts: 0\n");
 }
 
-TEST_F(Driver, PathWithDefaultRulesIsSolvedByTheReductions) {
+TEST(Driver, PathWithDefaultRulesIsSolvedByTheReductions) {
   // The permanent club rule deletes a and empties the graph before the search.
   EXPECT_EQ(run_driver("a b\nb c\nc d\n"),
             "# graph optimized\n"

@@ -1,6 +1,5 @@
 // find_p4: the heaviest shortest path between two vertices at distance 3,
-// with its tie rules; component_dfs: component labels, also on a component
-// far deeper than any call stack.
+// with its tie rules.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,14 +13,9 @@
 #include "support/test_graph.hpp"
 #include "undo/constraints.hpp"
 #include "undo/edge_deletion.hpp"
+#include "search/workspace.hpp"
 
 namespace {
-
-// find_p4 also resets path_score, which expect_scratch_clean does not look at.
-void expect_search_scratch_clean(TestGraph& T) {
-  expect_scratch_clean(T);
-  for (Vertex& x : T.store.vertices) EXPECT_EQ(x.path_score, 0) << x.name;
-}
 
 // Applies "name=weight" entries separated by spaces.
 void set_weights(TestGraph& T, const std::string& text) {
@@ -86,13 +80,14 @@ const P4Case kP4Cases[] = {
 class FindP4 : public testing::TestWithParam<P4Case> {};
 
 TEST_P(FindP4, ReturnsHeaviestPathByTieRules) {
+  Workspace ws;
   const P4Case& c = GetParam();
   TestGraph T(c.edges);
   set_weights(T, c.weights);
   for (const std::string& name : split_names(c.permanent)) mark_permanent(T.G, T.v(name));
 
   Vertex* P[4] = {T.G.V.empty() ? nullptr : T.G.V[0], nullptr, nullptr, nullptr};
-  find_p4(T.G, P[0], P[1], P[2], P[3]);
+  find_p4(T.G, ws, P[0], P[1], P[2], P[3]);
 
   std::vector<std::string> expected = split_names(c.expected);
   if (expected.empty()) {
@@ -100,7 +95,7 @@ TEST_P(FindP4, ReturnsHeaviestPathByTieRules) {
   } else {
     EXPECT_EQ(TestGraph::names({P[0], P[1], P[2], P[3]}), expected);
   }
-  expect_search_scratch_clean(T);
+  expect_scratch_clean(T);
   expect_consistent(T);
 }
 
@@ -112,24 +107,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, FindP4, testing::ValuesIn(kP4Cases),
 // Deleting an edge moves entries inside the lists; the path follows the
 // live graph: live edges, ends at distance exactly 3.
 TEST(FindP4, FollowsTheLiveGraphAfterAnEdgeDeletion) {
+  Workspace ws;
   // The 8-cycle v1-v2-v3-v4-v8-v7-v6-v5-v1; then v1-v2 goes, leaving the
   // path v2-v3-v4-v8-v7-v6-v5-v1.
   TestGraph T("v1 v2\nv2 v3\nv3 v4\nv5 v6\nv6 v7\nv7 v8\nv1 v5\nv4 v8\n");
   Vertex* P[4];
-  find_p4(T.G, P[0], P[1], P[2], P[3]);
+  find_p4(T.G, ws, P[0], P[1], P[2], P[3]);
   // From v1 level 3 is v4 (via v2, v3), then v7 (via v5, v6): v4 stays.
   EXPECT_EQ(TestGraph::names({P[0], P[1], P[2], P[3]}),
             (std::vector<std::string>{"v1", "v2", "v3", "v4"}));
 
   delete_edge(T.G, T.v("v1")->edges[0].second);
-  find_p4(T.G, P[0], P[1], P[2], P[3]);
+  find_p4(T.G, ws, P[0], P[1], P[2], P[3]);
   ASSERT_NE(P[0], nullptr);
   EXPECT_EQ(TestGraph::names({P[0], P[1], P[2], P[3]}),
             (std::vector<std::string>{"v1", "v5", "v6", "v7"}));
   EXPECT_TRUE(T.G.contains_edge(P[0], P[1]));
   EXPECT_TRUE(T.G.contains_edge(P[1], P[2]));
   EXPECT_TRUE(T.G.contains_edge(P[2], P[3]));
-  expect_search_scratch_clean(T);
+  expect_scratch_clean(T);
   expect_consistent(T);
 }
 
@@ -137,6 +133,7 @@ TEST(FindP4, FollowsTheLiveGraphAfterAnEdgeDeletion) {
 // vertices at distance 3 and weighs as much as the heaviest shortest path
 // between any such pair, computed here from plain distance tables.
 TEST(FindP4, RandomGraphsGetAHeaviestPath) {
+  Workspace ws;
   for (int kind = 0; kind < 5; ++kind) {
     for (std::uint32_t seed = 1; seed <= 12; ++seed) {
       SmallGraph g = random_small_graph(seed * 13 + kind, 7 + seed % 6, kind);
@@ -175,7 +172,7 @@ TEST(FindP4, RandomGraphsGetAHeaviestPath) {
                   best = std::max(best, w[s] + w[b] + w[c] + w[t]);
 
       Vertex* P[4];
-      find_p4(T.G, P[0], P[1], P[2], P[3]);
+      find_p4(T.G, ws, P[0], P[1], P[2], P[3]);
       std::string label = g.edge_list();
       if (best == 0) {
         EXPECT_EQ(P[0], nullptr) << label;
@@ -187,7 +184,7 @@ TEST(FindP4, RandomGraphsGetAHeaviestPath) {
       EXPECT_EQ(dist[id[0]][id[3]], 3) << label;
       EXPECT_TRUE(adj[id[0]][id[1]] && adj[id[1]][id[2]] && adj[id[2]][id[3]]) << label;
       EXPECT_EQ(w[id[0]] + w[id[1]] + w[id[2]] + w[id[3]], best) << label;
-      expect_search_scratch_clean(T);
+      expect_scratch_clean(T);
     }
   }
 }
@@ -221,6 +218,7 @@ std::vector<Vertex*> plain_heaviest_path(Graph& G) {
 // permanent vertices (so weights differ widely), searched again after a few
 // edge deletions.
 TEST(FindP4, PicksThePathOfThePlainSearchOverEveryStart) {
+  Workspace ws;
   std::mt19937 rng(20261226);
   for (std::uint32_t seed = 0; seed < 300; ++seed) {
     SmallGraph g = random_small_graph(seed, 7 + static_cast<int>(seed % 12), static_cast<int>(seed % 5));
@@ -231,66 +229,12 @@ TEST(FindP4, PicksThePathOfThePlainSearchOverEveryStart) {
     }
     for (int round = 0; round < 3 && !T.G.E.empty(); ++round) {
       Vertex* P[4];
-      find_p4(T.G, P[0], P[1], P[2], P[3]);
+      find_p4(T.G, ws, P[0], P[1], P[2], P[3]);
       EXPECT_EQ(std::vector<Vertex*>(P, P + 4), plain_heaviest_path(T.G)) << "seed " << seed << " round " << round;
-      expect_search_scratch_clean(T);
+      expect_scratch_clean(T);
       delete_edge(T.G, T.G.E[rng() % T.G.E.size()]);
     }
   }
-}
-
-// ---------------------------------------------------------------------------
-
-// The labelling loop the search runs before it decides on a split.
-unsigned long label_all(Graph& G) {
-  for (Vertex* v : G.V) v->component = 0;
-  unsigned long count = 0;
-  for (Vertex* v : G.V)
-    if (v->component == 0) component_dfs(v, ++count);
-  return count;
-}
-
-TEST(ComponentDfs, LabelsInOrderOfFirstVertex) {
-  // G.V: a, b, x, y, c, p, q, z, r. Components {a,b,c}, {x,y,z}, {p,q,r}.
-  TestGraph T("a b\nx y\nb c\np q\ny z\nq r\nz x\n");
-  EXPECT_EQ(label_all(T.G), 3u);
-  const std::pair<const char*, unsigned long> expected[] = {
-      {"a", 1}, {"b", 1}, {"c", 1}, {"x", 2}, {"y", 2},
-      {"z", 2}, {"p", 3}, {"q", 3}, {"r", 3},
-  };
-  for (auto& [name, label] : expected) EXPECT_EQ(T.v(name)->component, label) << name;
-  expect_scratch_clean(T);
-}
-
-TEST(ComponentDfs, LeavesLabelledVerticesAlone) {
-  // b already carries label 7: the walk from a must not cross it.
-  TestGraph T("a b\nb c\nc d\n");
-  for (Vertex* v : T.G.V) v->component = 0;
-  T.v("b")->component = 7;
-  component_dfs(T.v("a"), 1);
-  EXPECT_EQ(T.v("a")->component, 1u);
-  EXPECT_EQ(T.v("b")->component, 7u);
-  EXPECT_EQ(T.v("c")->component, 0u);
-  EXPECT_EQ(T.v("d")->component, 0u);
-}
-
-TEST(ComponentDfs, DeepPathDoesNotExhaustTheStack) {
-  constexpr int kLength = 300000;
-  std::string text;
-  for (int i = 0; i + 1 < kLength; ++i)
-    text += "p" + std::to_string(i) + " p" + std::to_string(i + 1) + "\n";
-  text += "lone1 lone2\n";
-  TestGraph T(text);
-  ASSERT_EQ(T.G.V.size(), static_cast<std::size_t>(kLength) + 2);
-
-  EXPECT_EQ(label_all(T.G), 2u);
-  std::size_t ones = 0;
-  for (Vertex* v : T.G.V) {
-    bool lone = v->name.rfind("lone", 0) == 0;
-    EXPECT_EQ(v->component, lone ? 2u : 1u) << v->name;
-    if (v->component == 1) ++ones;
-  }
-  EXPECT_EQ(ones, static_cast<std::size_t>(kLength));
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "compact_graph.hpp"
+#include "graph/compact_graph.hpp"
 #include "reduce.hpp"
 #include "stop_poll.hpp"
 #include "support/brute_force.hpp"
@@ -77,19 +77,8 @@ inline std::vector<char> from_mask(std::uint32_t mask, VertexId n) {
   return flags;
 }
 
-// The least total weight of a valid deletion set, over all sets.
-inline std::int64_t min_weight_deletion(const CompactGraph& g) {
-  EXPECT_LE(g.size(), 16u);
-  std::int64_t best = -1;
-  for (std::uint32_t mask = 0; mask < (1u << g.size()); ++mask) {
-    std::vector<char> deleted = from_mask(mask, g.size());
-    std::int64_t w = 0;
-    for (VertexId v = 0; v < g.size(); ++v)
-      if (deleted[v]) w += g.weight[v];
-    if ((best < 0 || w < best) && valid_deletion(g, deleted)) best = w;
-  }
-  return best;
-}
+// The least total weight of a valid deletion set, by the brute-force module.
+inline std::int64_t min_weight_deletion(const CompactGraph& g) { return min_deletion_weight(small(g), g.weight); }
 
 // Random weights 1..top, seeded.
 inline std::vector<std::int64_t> random_weights(std::uint32_t seed, VertexId n, std::int64_t top) {

@@ -2,6 +2,7 @@
 // with a shortest path, and the 2-club test built on them.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <queue>
 #include <set>
 #include <string>
@@ -84,6 +85,23 @@ TEST_P(FarPathsFrom, Fixtures) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, FarPathsFrom, testing::ValuesIn(kFromCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A search that starts as the stamp counter wraps: every vertex reached
+// before, whatever stamp it kept, counts as unreached again.
+TEST(BallScratch, SearchAcrossTheWrapOfTheStampSeesEveryVertexAfresh) {
+  CompactGraph g = letters("ab bc cd");
+  std::vector<char> none(g.size(), 0);
+  BallScratch scratch(g.size());
+  search_ball(g, none, 0, 3, scratch);
+  ASSERT_EQ(scratch.queue.size(), 4u);
+  // The entries hold 1, 2, 3 and the last stamp: one of them is the first
+  // value after the wrap.
+  scratch.seen = {1, 2, 3, std::numeric_limits<std::uint32_t>::max()};
+  scratch.epoch = std::numeric_limits<std::uint32_t>::max();
+  search_ball(g, none, 3, 3, scratch);
+  EXPECT_EQ(scratch.queue, (std::vector<VertexId>{3, 2, 1, 0}));
+  EXPECT_EQ(std::vector<int>(scratch.depth.begin(), scratch.depth.end()), (std::vector<int>{3, 2, 1, 0}));
+}
 
 // On random graphs and deletion sets: find_far_paths with room enough
 // reports every far pair once, each with a shortest path of kept

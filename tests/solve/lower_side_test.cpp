@@ -13,6 +13,7 @@
 #include "clock.hpp"
 #include "engine_fixtures.hpp"
 #include "lower_side.hpp"
+#include "seed_packing.hpp"
 #include "upper_side.hpp"
 
 namespace {

@@ -1,6 +1,8 @@
 #include "support/brute_force.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cassert>
 #include <queue>
 #include <random>
 
@@ -39,25 +41,62 @@ bool is_two_club_cluster(const SmallGraph& g, const std::vector<bool>& deleted) 
 
 namespace {
 
-bool try_sets(const SmallGraph& g, std::vector<bool>& deleted, int from, int left) {
-  if (left == 0) return is_two_club_cluster(g, deleted);
-  for (int v = from; v < g.n; ++v) {
-    deleted[v] = true;
-    if (try_sets(g, deleted, v + 1, left - 1)) return true;
-    deleted[v] = false;
+using Mask = std::uint64_t;
+
+// True when no vertex of `alive` has another one of `alive` at distance 3
+// or more in the subgraph induced by `alive`: every component is a 2-club.
+bool alive_are_two_clubs(const std::vector<Mask>& adj, Mask alive) {
+  for (Mask rest = alive; rest != 0; rest &= rest - 1) {
+    int v = std::countr_zero(rest);
+    Mask ball1 = (adj[v] & alive) | (Mask{1} << v);
+    Mask ball2 = ball1;
+    for (Mask b = ball1; b != 0; b &= b - 1) ball2 |= adj[std::countr_zero(b)] & alive;
+    for (Mask b = ball2 & ~ball1; b != 0; b &= b - 1)
+      if ((adj[std::countr_zero(b)] & alive & ~ball2) != 0) return false;
   }
-  return false;
+  return true;
+}
+
+std::int64_t weight_of(Mask set, const std::vector<std::int64_t>& weights) {
+  if (weights.empty()) return std::popcount(set);
+  std::int64_t sum = 0;
+  for (Mask b = set; b != 0; b &= b - 1) sum += weights[std::countr_zero(b)];
+  return sum;
+}
+
+// The set of the same size after `s` in increasing order (Gosper's
+// step), or 0 past the last one below `all`.
+Mask next_of_same_size(Mask s, Mask all) {
+  Mask c = s & -s;
+  Mask r = s + c;
+  Mask next = (((r ^ s) >> 2) / c) | r;
+  return next <= all ? next : 0;
 }
 
 }  // namespace
 
-int min_deletion_size(const SmallGraph& g) {
-  for (int size = 0; size <= g.n; ++size) {
-    std::vector<bool> deleted(g.n, false);
-    if (try_sets(g, deleted, 0, size)) return size;
+std::int64_t min_deletion_weight(const SmallGraph& g, const std::vector<std::int64_t>& weights) {
+  assert(g.n <= BIT_MASK_MAX_N);
+  assert(weights.empty() || static_cast<int>(weights.size()) == g.n);
+  std::vector<Mask> adj(g.n, 0);
+  for (auto [u, v] : g.edges) {
+    adj[u] |= Mask{1} << v;
+    adj[v] |= Mask{1} << u;
   }
-  return g.n;
+  const Mask all = (Mask{1} << g.n) - 1;
+  if (alive_are_two_clubs(adj, all)) return 0;
+  std::int64_t best = weight_of(all, weights);  // deleting everything always works
+  // Every vertex weighs at least 1, so no set of more than `best` vertices
+  // can weigh less than the best one found.
+  for (int size = 1; size <= g.n && size < best; ++size)
+    for (Mask s = (Mask{1} << size) - 1; s != 0; s = next_of_same_size(s, all)) {
+      std::int64_t w = weight_of(s, weights);
+      if (w < best && alive_are_two_clubs(adj, all & ~s)) best = w;
+    }
+  return best;
 }
+
+int min_deletion_size(const SmallGraph& g) { return static_cast<int>(min_deletion_weight(g)); }
 
 SmallGraph random_small_graph(std::uint32_t seed, int n, int kind) {
   std::mt19937 rng(seed);

@@ -20,7 +20,16 @@ struct SmallGraph {
 // with diameter at most 2.
 bool is_two_club_cluster(const SmallGraph& g, const std::vector<bool>& deleted);
 
-// Size of a smallest deletion set, by trying all sets in order of size.
+// Most vertices min_deletion_weight takes: one bit each in a word.
+constexpr int BIT_MASK_MAX_N = 63;
+
+// Least total weight of a deletion set of g (at most BIT_MASK_MAX_N
+// vertices), with `weights` per vertex (every one at least 1; empty: all 1):
+// the sets are tried as bit masks in order of size until no larger one can
+// weigh less.
+std::int64_t min_deletion_weight(const SmallGraph& g, const std::vector<std::int64_t>& weights = {});
+
+// Size of a smallest deletion set.
 int min_deletion_size(const SmallGraph& g);
 
 // A random graph of the given kind, seeded. Kinds: 0 sparse, 1 dense,

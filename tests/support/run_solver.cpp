@@ -10,41 +10,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <sstream>
 #include <thread>
 
+#include "support/files.hpp"
+
 namespace {
-
-// A new empty file under /tmp, removed when this goes.
-struct ScratchFile {
-  ScratchFile() {
-    char name[] = "/tmp/twoclub-run-XXXXXX";
-    int fd = mkstemp(name);
-    if (fd >= 0) {
-      close(fd);
-      path = name;
-    }
-  }
-  ~ScratchFile() {
-    if (!path.empty()) std::remove(path.c_str());
-  }
-  ScratchFile(const ScratchFile&) = delete;
-  ScratchFile& operator=(const ScratchFile&) = delete;
-
-  std::string read() const {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-
-  std::string path;  // empty when the file could not be made
-};
 
 // In a child process: standard output and standard error to the files,
 // standard input from `input_path` unless it is empty.
-void redirect_streams(const ScratchFile& out, const ScratchFile& err, const std::string& input_path) {
+void redirect_streams(const TempFile& out, const TempFile& err, const std::string& input_path) {
   int out_fd = open(out.path.c_str(), O_WRONLY | O_TRUNC);
   int err_fd = open(err.path.c_str(), O_WRONLY | O_TRUNC);
   if (out_fd < 0 || err_fd < 0 || dup2(out_fd, 1) < 0 || dup2(err_fd, 2) < 0) _exit(127);
@@ -61,7 +37,7 @@ void redirect_streams(const ScratchFile& out, const ScratchFile& err, const std:
 
 RunResult run_shell(const std::string& command) {
   RunResult result;
-  ScratchFile out, err;
+  TempFile out, err;
   if (out.path.empty() || err.path.empty()) return result;
   pid_t pid = fork();
   if (pid == 0) {
@@ -71,8 +47,8 @@ RunResult run_shell(const std::string& command) {
   }
   int status = 0;
   if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
-  result.out = out.read();
-  result.err = err.read();
+  result.out = read_file(out.path);
+  result.err = read_file(err.path);
   return result;
 }
 
@@ -80,7 +56,7 @@ TimedRun run_timed(const std::vector<std::string>& argv, const std::string& inpu
                    double signal_after, double give_up) {
   using Clock = std::chrono::steady_clock;
   TimedRun run;
-  ScratchFile out, err;
+  TempFile out, err;
   if (out.path.empty() || err.path.empty() || argv.empty()) return run;
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
@@ -118,15 +94,14 @@ TimedRun run_timed(const std::vector<std::string>& argv, const std::string& inpu
   }
   run.seconds = since_start();
   if (WIFEXITED(status)) run.result.status = WEXITSTATUS(status);
-  run.result.out = out.read();
-  run.result.err = err.read();
+  run.result.out = read_file(out.path);
+  run.result.err = read_file(err.path);
   return run;
 }
 
 RunResult run_binary(const std::string& binary, const std::string& input, const std::string& args) {
-  ScratchFile in;
+  TempFile in(input);
   if (in.path.empty()) return RunResult{};
-  std::ofstream(in.path, std::ios::binary) << input;
   return run_shell("'" + binary + "' " + args + " < " + in.path);
 }
 

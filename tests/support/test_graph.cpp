@@ -30,12 +30,8 @@ std::vector<std::string> TestGraph::names(const std::vector<Vertex*>& list) {
 void expect_scratch_clean(TestGraph& T) {
   for (Vertex& x : T.store.vertices) {
     EXPECT_FALSE(x.marked) << x.name;
-    EXPECT_FALSE(x.marked2) << x.name;
-    EXPECT_FALSE(x.marked3) << x.name;
-    EXPECT_FALSE(x.visited) << x.name;
     EXPECT_EQ(x.tmp, nullptr) << x.name;
     EXPECT_EQ(x.dist, 0) << x.name;
-    EXPECT_TRUE(x.f_vertices.empty()) << x.name;
   }
 }
 

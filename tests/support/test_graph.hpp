@@ -23,7 +23,7 @@ struct TestGraph {
 };
 
 // Expects every scratch field of every vertex of the store to be at rest:
-// marks false, tmp null, dist 0, f_vertices empty.
+// marks false, tmp null, dist 0.
 void expect_scratch_clean(TestGraph& T);
 
 // Expects the bookkeeping of G to be consistent: G.V holds exactly the

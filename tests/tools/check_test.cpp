@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "support/brute_force.hpp"
+#include "support/files.hpp"
 #include "support/run_solver.hpp"
 
 namespace {
@@ -32,16 +33,6 @@ struct CheckRun {
   std::string err;  // standard error
   int status = -1;  // exit status, -1 when the process did not exit normally
 };
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void write_file(const fs::path& path, const std::string& content) {
-  std::ofstream out(path, std::ios::binary);
-  out << content;
-}
 
 // A scratch directory: work/ is the checker's working directory and holds
 // only what a test puts there and what the checker writes; io/ holds the

@@ -321,6 +321,7 @@ TEST(DeleteAndRestoreVertex, LeavesWhatDeleteAndSnapshotRestoreLeave) {
     if (text.empty()) continue;
     TestGraph recorded(text);
     TestGraph direct(text);
+    std::vector<Edge*> removed;  // scratch of the direct way
     // Several vertices in turn, so earlier reorderings feed later ones;
     // the lists index both graphs alike.
     for (int step = 0; step < 8 && !recorded.G.V.empty(); ++step) {
@@ -329,7 +330,7 @@ TEST(DeleteAndRestoreVertex, LeavesWhatDeleteAndSnapshotRestoreLeave) {
       graph_snapshot s = create_snapshot(recorded.G);
       delete_vertex(recorded.G, v);
       restore_snapshot(recorded.G, s);
-      delete_and_restore_vertex(direct.G, direct.G.V[i]);
+      delete_and_restore_vertex(direct.G, direct.G.V[i], removed);
       ASSERT_EQ(layout(direct), layout(recorded)) << "round " << round << " step " << step;
     }
   }

@@ -6,18 +6,16 @@
 //   - deleting the listed vertices leaves every component with diameter <= 2
 //     (the test suite's reference check);
 //   - on graphs of at most BRUTE_FORCE_MAX_N vertices, no smaller deletion
-//     set exists (exhaustive search over the smaller sizes).
+//     set exists (the test suite's exhaustive search).
 // A broken check aborts with a message on stderr, which libFuzzer reports
 // as a crash together with the input.
 //
-// The solver keeps process-wide state between runs: the flow pools, the C
-// library generator, the rule table and the tunables. Each run starts from
-// the state a fresh process would have, so an input found here replays the
-// same way through the real binary.
+// Each run gets a workspace of its own and seeds the C library generator
+// as the solver's main does, so an input found here replays the same way
+// through the real binary.
 #pragma once
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -31,25 +29,16 @@
 #include <utility>
 #include <vector>
 
-#include "bounds/disjoint_bound.hpp"
-#include "flow/flow.hpp"
 #include "graph/graph.hpp"
 #include "graph/reader.hpp"
 #include "rules/optimize.hpp"
 #include "search/driver.hpp"
+#include "search/workspace.hpp"
 #include "support/brute_force.hpp"
-
-extern std::int64_t fake_edge;  // flow/connectivity.cpp
 
 namespace {
 
 constexpr std::size_t BRUTE_FORCE_MAX_N = 14;
-
-// Process-start values of the tunables, captured before the first run.
-std::int32_t initial_rules[RULE_SLOTS];
-std::int64_t initial_shuffle_pct;
-float initial_shuffle_dist;
-std::int64_t initial_fake_edge;
 
 std::string current_input;  // for the failure message
 
@@ -57,58 +46,6 @@ std::string current_input;  // for the failure message
   std::fprintf(stderr, "twoclub fuzz check failed: %s\n--- input ---\n%s\n--- report ---\n%s\n",
                what.c_str(), current_input.c_str(), report.c_str());
   std::abort();
-}
-
-// Between runs no network is alive, so every pooled record is free. Freeing
-// them keeps one run's pool order from reaching the next run.
-void release_flow_pools() {
-  for (F_Vertex* v : vertex_stack) delete v;
-  for (F_Edge* e : edge_stack) delete e;
-  vertex_stack.clear();
-  vertex_stack.shrink_to_fit();
-  edge_stack.clear();
-  edge_stack.shrink_to_fit();
-}
-
-void reset_process_state(std::size_t vertex_count) {
-  std::memcpy(enabled_rules, initial_rules, sizeof(initial_rules));
-  DISJOINT_BOUND_SHUFFLE_PCT = initial_shuffle_pct;
-  DISJOINT_BOUND_SHUFFLE_DIST = initial_shuffle_dist;
-  fake_edge = initial_fake_edge;
-  release_flow_pools();
-  std::srand(static_cast<unsigned int>(vertex_count));
-}
-
-using Mask = std::uint64_t;
-
-// True when no vertex of `alive` has another one of `alive` at distance 3
-// in the subgraph induced by `alive`, i.e. every component is a 2-club.
-bool is_two_club_cluster(const std::vector<Mask>& adj, Mask alive) {
-  for (Mask rest = alive; rest != 0; rest &= rest - 1) {
-    int v = std::countr_zero(rest);
-    Mask ball1 = (adj[v] & alive) | (Mask{1} << v);
-    Mask ball2 = ball1;
-    for (Mask b = ball1; b != 0; b &= b - 1) ball2 |= adj[std::countr_zero(b)] & alive;
-    for (Mask b = ball2 & ~ball1; b != 0; b &= b - 1)
-      if ((adj[std::countr_zero(b)] & alive & ~ball2) != 0) return false;
-  }
-  return true;
-}
-
-// True when some set of exactly `size` vertices leaves a 2-club cluster graph.
-bool has_solution_of_size(const std::vector<Mask>& adj, std::size_t n, std::size_t size) {
-  Mask all = n == 64 ? ~Mask{0} : (Mask{1} << n) - 1;
-  if (size == 0) return is_two_club_cluster(adj, all);
-  if (size > n) return false;
-  Mask s = (Mask{1} << size) - 1;
-  while (s <= all) {
-    if (is_two_club_cluster(adj, all & ~s)) return true;
-    Mask c = s & -s;  // next subset of the same size (Gosper)
-    Mask r = s + c;
-    if (r == 0) break;
-    s = (((r ^ s) >> 2) / c) | r;
-  }
-  return false;
 }
 
 std::vector<std::string> split_lines(const std::string& text) {
@@ -163,27 +100,17 @@ void check_report(const std::string& report, const std::vector<std::string>& nam
   if (!is_two_club_cluster(remaining, deleted)) fail("vertices at distance 3 remain", report);
 
   if (n <= BRUTE_FORCE_MAX_N) {
-    std::vector<Mask> masks(n, 0);
-    for (auto [a, b] : edges) {
-      masks[a] |= Mask{1} << b;
-      masks[b] |= Mask{1} << a;
-    }
-    for (std::size_t size = 0; size < claimed; ++size)
-      if (has_solution_of_size(masks, n, size))
-        fail("a deletion set of size " + std::to_string(size) + " exists", report);
+    const int least = min_deletion_size(remaining);
+    if (static_cast<std::size_t>(least) < claimed)
+      fail("a deletion set of size " + std::to_string(least) + " exists", report);
   }
 }
 
 }  // namespace
 
-// Records the process-start values; call once before the first run.
-inline void fuzz_initialize() {
-  std::memcpy(initial_rules, enabled_rules, sizeof(initial_rules));
-  initial_shuffle_pct = DISJOINT_BOUND_SHUFFLE_PCT;
-  initial_shuffle_dist = DISJOINT_BOUND_SHUFFLE_DIST;
-  initial_fake_edge = fake_edge;
-  std::ios::sync_with_stdio(false);
-}
+// Sets up the streams as the solver's main does; call once before the
+// first run.
+inline void fuzz_initialize() { std::ios::sync_with_stdio(false); }
 
 // Reads `input` as the solver's main would; when it parses into a graph of
 // at most `max_vertices` vertices, solves it and checks the report. A
@@ -210,13 +137,11 @@ inline void solve_and_check(const std::string& input, std::size_t max_vertices,
     edges.emplace_back(a, b);
   }
 
-  reset_process_state(G.V.size());
-  if (rules != nullptr) std::memcpy(enabled_rules, rules, sizeof(enabled_rules));
+  Workspace ws;
+  if (rules != nullptr) std::memcpy(ws.options.enabled_rules, rules, sizeof(ws.options.enabled_rules));
+  std::srand(static_cast<unsigned int>(G.V.size()));
   std::ostringstream report;
-  std::streambuf* saved = std::cout.rdbuf(report.rdbuf());
-  two_club_vertex_delete(G);
-  std::cout.rdbuf(saved);
-  release_flow_pools();
+  two_club_vertex_delete(G, ws, report);
 
   check_report(report.str(), names, edges);
 }

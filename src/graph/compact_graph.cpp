@@ -1,8 +1,10 @@
-#include "compact_graph.hpp"
+#include "graph/compact_graph.hpp"
 
 #include <algorithm>
+#include <cassert>
 
 bool CompactGraph::adjacent(VertexId u, VertexId v) const {
+  assert(sorted);
   if (degree(u) > degree(v)) std::swap(u, v);
   std::span<const VertexId> list = neighbours(u);
   return std::binary_search(list.begin(), list.end(), v);

@@ -1,6 +1,7 @@
 // A static undirected graph in compressed adjacency form with vertex
-// weights: the form every engine of twoclub-solve works on. Vertices are
-// 0..size()-1; each neighbour list is sorted ascending and holds no repeats.
+// weights: the form every engine of twoclub-solve works on, and the core's
+// packing bound too. Vertices are 0..size()-1; no neighbour list holds a
+// repeat, and each is sorted ascending unless `sorted` says otherwise.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@ struct CompactGraph {
   std::vector<std::uint32_t> offset;  // size() + 1 entries; v's neighbours are adj[offset[v], offset[v + 1])
   std::vector<VertexId> adj;          // all neighbour lists, each sorted ascending
   std::vector<std::int64_t> weight;   // input vertices each vertex stands for, >= 1
+  bool sorted = true;                 // false: each list in an order its builder states
 
   VertexId size() const { return static_cast<VertexId>(weight.size()); }
   std::size_t edge_count() const { return adj.size() / 2; }
@@ -21,7 +23,8 @@ struct CompactGraph {
   std::span<const VertexId> neighbours(VertexId v) const {
     return {adj.data() + offset[v], adj.data() + offset[v + 1]};
   }
-  // True when u and v are joined; a binary search in the shorter list.
+  // True when u and v are joined; a binary search in the shorter list, so
+  // the lists must be sorted.
   bool adjacent(VertexId u, VertexId v) const;
 };
 

@@ -9,10 +9,11 @@ from setuptools import setup
 
 ROOT = Path(__file__).resolve().parent
 
-# The engine's sources, the core's, and the binding's; the programs' mains stay out.
+# The engine's sources, the reader's, the core's, and the binding's; the programs' mains stay out.
 SOURCES = sorted(
     [str(p.relative_to(ROOT)) for p in (ROOT / "python" / "src").glob("*.cpp")]
     + [str(p.relative_to(ROOT)) for p in (ROOT / "solve").glob("*.cpp") if p.name != "main.cpp"]
+    + [str(p.relative_to(ROOT)) for p in (ROOT / "read").glob("*.cpp")]
     + [str(p.relative_to(ROOT)) for p in (ROOT / "src").rglob("*.cpp") if p.name != "main.cpp"])
 
 # Python's own flags define NDEBUG; the engine's internal checks stay on.
@@ -25,6 +26,6 @@ BUILD_BASE = "build/setuptools"
 
 setup(options={"build": {"build_base": BUILD_BASE}}, ext_modules=[Pybind11Extension(
     "twoclub._engine", SOURCES, cxx_std=20,
-    include_dirs=["python/src", "solve", "src"],
-    libraries=["cadical"],
+    include_dirs=["python/src", "solve", "read", "src"],
+    libraries=["cadical", "z"],
     extra_compile_args=KEEP_ASSERTIONS)])

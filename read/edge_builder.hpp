@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "compact_graph.hpp"
+#include "graph/compact_graph.hpp"
 
 struct EdgeBuilder {
   std::vector<std::pair<VertexId, VertexId>> edges;  // as read; may hold loops and repeats

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "compact_graph.hpp"
+#include "graph/compact_graph.hpp"
 
 // Numeric names below this value take the array; it bounds that array's
 // size whatever the names are (four bytes an entry).

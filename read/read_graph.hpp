@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "compact_graph.hpp"
+#include "graph/compact_graph.hpp"
 #include "graph_format.hpp"
 
 // Highest cost a vertex may be given (METIS weight or --costs): sums of

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "answer.hpp"
-#include "compact_graph.hpp"
+#include "graph/compact_graph.hpp"
 
 // Largest total weight allowed in the input graph: a quarter of the 64-bit
 // range, so that sums of bounds never come near overflow.

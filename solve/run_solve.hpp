@@ -12,7 +12,7 @@
 
 #include "answer.hpp"
 #include "clock.hpp"
-#include "compact_graph.hpp"
+#include "graph/compact_graph.hpp"
 #include "options.hpp"
 #include "schedule.hpp"
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "compact_graph.hpp"
+#include "graph/compact_graph.hpp"
 
 namespace py = pybind11;
 

@@ -20,7 +20,7 @@ PYBIND11_MODULE(_engine, m) {
   m.def("solve", &solve_edges, py::arg("edges"), py::arg("costs"), py::arg("kept"), py::arg("keywords"),
         py::arg("without"), py::arg("progress"), py::arg("spent"));
   m.def("check", &check_deleted, py::arg("edges"), py::arg("deleted"));
-  m.def("read_edges", &read_edges_file, py::arg("path"));
+  m.def("read_graph", &read_graph_path, py::arg("path"), py::arg("format"));
   m.def("option_table", &option_table);
   m.def("part_table", &part_table);
   m.def("options_markdown", &options_markdown);

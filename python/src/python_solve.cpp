@@ -10,10 +10,10 @@
 
 #include "far_paths.hpp"
 #include "first_far_path.hpp"
-#include "graph/reader.hpp"
-#include "kept_costs.hpp"
+#include "keep.hpp"
 #include "late_free.hpp"
 #include "memory.hpp"
+#include "read_graph.hpp"
 #include "run_solve.hpp"
 #include "settings_keywords.hpp"
 #include "stop.hpp"
@@ -111,9 +111,9 @@ py::dict solve_edges(const InputEdges& edges, const std::vector<std::int64_t>& c
                      double spent) {
   const SolveSettings settings = settings_from_keywords(keywords, without);
   const std::vector<char> kept_flags = flags_of(kept);
-  if (!costs_fit(costs, kept_flags)) throw py::value_error("costs: the total cost is too large for the engine");
   CompactGraph graph = compact_graph_of(edges);
   const std::int64_t keep_weight = apply_costs_and_keep(graph, costs, kept_flags);
+  if (keep_weight < 0) throw py::value_error("costs: the total cost is too large for the engine");
 
   Watch watch;
   watch.progress = &progress;
@@ -141,17 +141,20 @@ py::dict solve_edges(const InputEdges& edges, const std::vector<std::int64_t>& c
   if (!outcome.valid)
     throw std::runtime_error("internal error: the deletion set found leaves a component of diameter 3 or more");
 
-  const KeptAnswer answer = kept_answer(outcome.answer, keep_weight);
+  Answer& answer = outcome.answer;
+  if (kept_far_apart(graph, kept_flags)) answer.status = RunStatus::infeasible;
+  judge_kept(answer, keep_weight);
+  const bool infeasible = answer.status == RunStatus::infeasible;
+  const bool has_set = answer.found && !infeasible;
   py::dict result;
-  result["status"] = answer.status;
-  result["seconds"] = outcome.answer.seconds;
+  result["status"] = status_text(answer.status);
+  result["seconds"] = answer.seconds;
   result["history"] = watch.history;
-  const bool has_set = answer.upper.has_value();
-  result["lower"] = answer.status == "infeasible" ? py::object(py::none()) : py::object(py::int_(answer.lower));
-  result["upper"] = has_set ? py::object(py::int_(*answer.upper)) : py::object(py::none());
-  result["deleted"] = has_set ? py::object(flagged(outcome.answer.deleted)) : py::object(py::none());
+  result["lower"] = infeasible ? py::object(py::none()) : py::object(py::int_(answer.lower));
+  result["upper"] = has_set ? py::object(py::int_(answer.upper)) : py::object(py::none());
+  result["deleted"] = has_set ? py::object(flagged(answer.deleted)) : py::object(py::none());
   result["clusters"] =
-      has_set ? py::object(vertex_lists(ordered_clusters(graph, outcome.answer.deleted))) : py::object(py::none());
+      has_set ? py::object(vertex_lists(ordered_clusters(graph, answer.deleted))) : py::object(py::none());
   // Freed only now: freeing alongside slows the answer's making down as much as it saves.
   free_later(std::move(retired));
   return result;
@@ -168,25 +171,27 @@ py::tuple check_deleted(const InputEdges& edges, const py::bytes& deleted_flags)
   return py::make_tuple(false, std::vector<VertexId>(std::begin(path.v), std::end(path.v)));
 }
 
-py::tuple read_edges_file(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    errno = errno ? errno : ENOENT;
-    PyErr_SetFromErrnoWithFilename(PyExc_OSError, path.c_str());
-    throw py::error_already_set();
-  }
-  GraphStore store;
-  Graph G;
-  ParseFailure failure;
-  if (!read_edge_list(file, G, store, &failure)) {
-    std::string text = failure.text;
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-    throw py::value_error(path + ", line " + std::to_string(failure.line) +
-                          ": expected two names separated by spaces, got \"" + text + "\"");
+py::tuple read_graph_path(const std::string& path, const std::string& format_name) {
+  GraphFormat format = GraphFormat::automatic;
+  if (!parse_graph_format(format_name, format)) throw py::value_error("format: unknown format '" + format_name + "'");
+  GraphInput input;
+  ReadFailure failure;
+  if (!read_graph_file(path, format, input, failure)) {
+    if (failure.cannot_open) {
+      errno = errno ? errno : ENOENT;
+      PyErr_SetFromErrnoWithFilename(PyExc_OSError, path.c_str());
+      throw py::error_already_set();
+    }
+    if (!failure.parse_error) throw py::value_error(path + ": cannot read: " + failure.message);
+    throw py::value_error(path + ", line " + std::to_string(failure.line) + ": " + failure.message);
   }
   py::list names;
-  for (const Vertex& v : store.vertices) names.append(py::bytes(v.name).attr("decode")("utf-8", "surrogateescape"));
+  for (const std::string& name : input.names) names.append(py::bytes(name).attr("decode")("utf-8", "surrogateescape"));
   py::list pairs;
-  for (const Edge& e : store.edges) pairs.append(py::make_tuple(e.end[0]->id, e.end[1]->id));
-  return py::make_tuple(names, pairs);
+  for (VertexId u = 0; u < input.graph.size(); ++u)
+    for (VertexId v : input.graph.neighbours(u))
+      if (u < v) pairs.append(py::make_tuple(u, v));
+  py::object weights = py::none();
+  if (input.weighted) weights = py::cast(input.graph.weight);
+  return py::make_tuple(names, pairs, weights, graph_format_name(input.format));
 }

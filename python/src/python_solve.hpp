@@ -33,7 +33,9 @@ py::dict solve_edges(const InputEdges& edges, const std::vector<std::int64_t>& c
 // vertices at distance 3.
 py::tuple check_deleted(const InputEdges& edges, const py::bytes& deleted_flags);
 
-// The names and the edges of an edge-list file, numbered in the order the
-// names are first met; raises OSError when it cannot be read and
-// ValueError, with the line, for a malformed one.
-py::tuple read_edges_file(const std::string& path);
+// The names, the edges (vertex pairs, u < v), the METIS vertex weights
+// (None when the file has none) and the format read of a graph file in any
+// format the command line reads, gzip-compressed or not; names are numbered
+// in the order first met. Raises OSError when the file cannot be opened and
+// ValueError, with the line, for a malformed one or an unknown format.
+py::tuple read_graph_path(const std::string& path, const std::string& format);

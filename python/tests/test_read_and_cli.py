@@ -43,6 +43,25 @@ def test_read_keeps_the_names_and_order_of_the_file(tmp_path):
     assert sorted(map(sorted, graph.edges())) == [["a", "b"], ["a", "c"], ["b", "c"], ["e", "\udcff"]]
 
 
+@pytest.mark.parametrize("name, text, format", [
+    ("graph.tsv", "# snap\n1\t2\n2\t3\t7\n", "auto"),
+    ("graph.mtx", "%%MatrixMarket matrix coordinate pattern symmetric\n3 3 2\n2 1\n3 2\n", "auto"),
+    ("graph.txt", "p edge 3 2\ne 1 2\ne 2 3\n", "dimacs"),
+])
+def test_read_takes_every_format_of_the_command_line(tmp_path, name, text, format):
+    path = tmp_path / name
+    path.write_text(text)
+    graph = twoclub.read(path, format=format)
+    assert sorted(map(sorted, graph.edges())) == [["1", "2"], ["2", "3"]]
+
+
+def test_read_gives_metis_weights_as_costs(tmp_path):
+    path = tmp_path / "path.graph"
+    path.write_text("3 2 10\n5 2\n1 1 3\n7 2\n")
+    graph = twoclub.read(path)
+    assert nx.get_node_attributes(graph, "cost") == {"1": 5, "2": 1, "3": 7}
+
+
 def test_read_says_where_a_bad_line_is(tmp_path):
     path = tmp_path / "graph.txt"
     path.write_text("a b\nb c d\n")

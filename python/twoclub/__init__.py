@@ -182,16 +182,21 @@ def check(graph, deleted):
 
 
 def read(path, format="auto"):
-    """The networkx graph of an edge-list file (one edge per line as two
-    names, '#' comments), read by the engine's reader, nodes named as in
-    the file (strings) and in the order first met."""
+    """The networkx graph of a graph file in any format twoclub-solve reads
+    (``format``: "auto", "edges", "snap", "konect", "mtx", "metis",
+    "dimacs" or "pace"; gzip-compressed or not), read by the engine's
+    reader, nodes named as in the file (strings) and in the order first
+    met. METIS vertex weights become the node attribute "cost", which
+    ``solve(G, costs="cost")`` uses."""
     import networkx
-    if format not in ("auto", "edges"):
-        raise ValueError(f"format: unknown format {format!r}; this build reads 'edges' (or 'auto')")
-    names, pairs = _engine.read_edges(str(path))
+    if not isinstance(format, str):
+        raise TypeError(f"format: expected a string, got {type(format).__name__}")
+    names, pairs, weights, _ = _engine.read_graph(str(path), format)
     graph = networkx.Graph()
     graph.add_nodes_from(names)
     graph.add_edges_from((names[u], names[v]) for u, v in pairs)
+    if weights is not None:
+        networkx.set_node_attributes(graph, dict(zip(names, weights)), "cost")
     return graph
 
 

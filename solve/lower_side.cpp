@@ -66,9 +66,11 @@ void start(ComponentRun& run, LowerSide& side, const StopTest& stop) {
   const CompactGraph& g = run.component->graph;
   make_clauses(run);
   std::vector<FarPath> seeds;
-  if (run.parts.seed) seeds = disjoint_far_paths(g, stop);
+  if (run.parts.seed) seeds = disjoint_far_paths(g, stop, side.variant.seed);
   side.solver = make_solver(run, side.slice_end, side.give_up, side.vars);
   side.scratch.resize(g.size());
+  side.marks = RepairMarks(g.size());
+  side.rng.seed(std::mt19937_64::default_seed + side.variant.seed);
   std::size_t relaxed = 0;
   if (add_vertex_softs(g, side, stop)) {
     // Each seed is a core only through its clause; a complete store has it.
@@ -153,10 +155,29 @@ void harden(ComponentRun& run, LowerSide& side) {
     side.solver->add(soft.literal);
     side.solver->add(0);
     soft.weight = 0;
+    side.hardened = true;
   }
 }
 
+// Puts a core over vertex literals alone in the clause store, for the
+// other engines; not once the solver holds hardened units, under which a
+// refutation speaks only of sets lighter than the best.
+void share_core(ComponentRun& run, const LowerSide& side, const std::vector<int>& core) {
+  if (!side.variant.share_cores || side.hardened) return;
+  const int vertex_vars = static_cast<int>(run.component->graph.size());
+  for (int l : core)
+    if (l >= 0 || -l > vertex_vars) return;
+  std::lock_guard guard(run.clauses.lock);
+  run.clauses.clauses.push_back(core_clause(core));
+}
+
 }  // namespace
+
+std::vector<int> core_clause(const std::vector<int>& core) {
+  std::vector<int> clause;
+  for (int l : core) clause.push_back(-l);
+  return clause;
+}
 
 std::vector<int> relax_core(LowerSide& side, const std::vector<int>& core) {
   std::vector<int> made;
@@ -231,7 +252,7 @@ std::vector<FarPath> pack_far_paths(const CompactGraph& g, const std::vector<Ver
 
 }  // namespace
 
-std::vector<FarPath> disjoint_far_paths(const CompactGraph& g, const StopTest& stop) {
+std::vector<FarPath> disjoint_far_paths(const CompactGraph& g, const StopTest& stop, std::uint64_t seed) {
   std::vector<VertexId> order(g.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](VertexId a, VertexId b) { return g.degree(a) < g.degree(b); });
@@ -243,7 +264,7 @@ std::vector<FarPath> disjoint_far_paths(const CompactGraph& g, const StopTest& s
   const std::int64_t most = std::accumulate(g.weight.begin(), g.weight.end(), std::int64_t{0}) / 4;
   // Low degree first still, but ties and near-ties broken at random: the
   // greedy packing is far from the largest, and other orders find larger ones.
-  std::mt19937_64 rng(g.size());
+  std::mt19937_64 rng(g.size() + seed);
   std::uniform_real_distribution<double> noise(0, 3);
   std::vector<double> key(g.size());
   for (std::size_t t = 0; t < PACKING_TRIES && visits < PACKING_VISITS && best_weight < most && !(stop && stop());
@@ -281,11 +302,12 @@ void lower_step(ComponentRun& run, LowerSide& side, SteadyClock::time_point slic
       }
       std::vector<int> core = raw;
       if (run.parts.trim) core = trim_core(side, std::move(core));
-      if (run.parts.minimize) core = minimize_core(side, std::move(core));
+      if (run.parts.minimize && side.variant.minimize) core = minimize_core(side, std::move(core));
+      share_core(run, side, core);
       // Cores found before the next model are disjoint: their literals,
       // old and new, sit out until then.
       std::vector<int> made = relax_core(side, core);
-      if (run.parts.disjoint_cores) {
+      if (run.parts.disjoint_cores && side.variant.disjoint_cores) {
         side.held.insert(core.begin(), core.end());
         side.held.insert(made.begin(), made.end());
       }
@@ -298,7 +320,7 @@ void lower_step(ComponentRun& run, LowerSide& side, SteadyClock::time_point slic
     bool valid = *found == 0;
     if (!valid || !side.held.empty()) {
       // Not optimal, but perhaps the lightest set yet.
-      offer_model(run, deleted, valid, side.scratch, side.rng, ClosedBy::lower_side);
+      offer_model(run, deleted, valid, side.scratch, side.marks, side.rng, ClosedBy::lower_side);
       if (valid) side.held.clear();
       continue;
     }

@@ -29,6 +29,7 @@
 #include "clock.hpp"
 #include "component_run.hpp"
 #include "far_paths.hpp"
+#include "repair.hpp"
 #include "stop_poll.hpp"
 #include "totalizer.hpp"
 
@@ -40,7 +41,18 @@ struct SoftLiteral {
   std::int64_t count = 0;  // for an output: the sum it bounds ("at least count")
 };
 
+// How one lower side differs from the others of its component, when
+// several run side by side: each takes the engine's parts as they are set,
+// less what its variant turns off.
+struct LowerVariant {
+  std::uint64_t seed = 0;       // added to the seed of the packing's random orders
+  bool disjoint_cores = true;   // keep a core's literals out until the next model
+  bool minimize = true;         // drop core literals one by one
+  bool share_cores = false;     // put cores over vertex literals alone in the clause store
+};
+
 struct LowerSide {
+  LowerVariant variant;                     // what this side does differently
   std::unique_ptr<CaDiCaL::Solver> solver;  // kept across steps, with what it learnt
   std::unique_ptr<GiveUp> give_up;          // the solver's stop hook
   VariablePool vars;                        // fresh variables past the vertex variables
@@ -52,10 +64,12 @@ struct LowerSide {
   std::vector<std::int64_t> sum_weight;     // the weight each sum charges per violation
   std::int64_t lower = 0;                   // the bound proven so far
   BallScratch scratch;                      // breadth-first scratch for checking models
+  RepairMarks marks;                        // repair's and prune's marks for the models
   std::mt19937_64 rng;                      // order of pruning models
   std::int64_t phases_from = -1;            // weight of the set the phases were last taken from
   SteadyClock::time_point slice_end;        // the current step gives up here
   bool started = false;                     // solver built and seeded
+  bool hardened = false;                    // the solver holds units valid for lighter sets only
 };
 
 // Charges a core (assumption literals of `side` that cannot all hold) to
@@ -69,6 +83,11 @@ void lower_step(ComponentRun& run, LowerSide& side, SteadyClock::time_point slic
 
 // Vertex-disjoint paths a-b-c-d of g with a and d at distance 3: the
 // heaviest of greedy packings from the vertices of least degree, the first
-// in plain degree order, the others with ties broken at random; the best
-// found so far once `stop` says so.
-std::vector<FarPath> disjoint_far_paths(const CompactGraph& g, const StopTest& stop = {});
+// in plain degree order, the others with ties broken at random (from
+// `seed`); the best found so far once `stop` says so.
+std::vector<FarPath> disjoint_far_paths(const CompactGraph& g, const StopTest& stop = {}, std::uint64_t seed = 0);
+
+// The clause a core over vertex literals alone stands for: one of its
+// vertices is deleted. Every set the component's clauses allow satisfies
+// it, so every engine of the component may take it.
+std::vector<int> core_clause(const std::vector<int>& core);

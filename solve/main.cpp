@@ -39,6 +39,7 @@ struct Options {
   double memory_limit = 0;   // megabytes of resident memory, 0 for none
   std::size_t clause_limit = EngineSettings{}.clause_limit;
   std::vector<std::string> without;  // engine parts turned off
+  std::uint64_t seed = 0;            // the engines' random choices
 };
 
 // The engine parts that --without can turn off, by name.
@@ -115,6 +116,10 @@ int parse_command_line(int argc, char** argv, Options& options) {
   app.add_option("--clause-limit", options.clause_limit,
                  "Most path clauses built up front per component; past it they are added as needed (0: always)")
       ->check(NOT_NEGATIVE)
+      ->capture_default_str();
+  app.add_option("--seed", options.seed,
+                 "Start the engines' random choices here: with --threads 1 the same seed gives the same answer "
+                 "and bounds at the same time limit, give or take where the clock cuts a step")
       ->capture_default_str();
   std::vector<std::string> part_names;
   for (const auto& entry : PART_NAMES) part_names.push_back(entry.first);
@@ -221,6 +226,7 @@ int solve_and_report(const Options& options, const InputGraph& input, const RunC
   settings.parts = parts_without(options.without);
   settings.threads = options.threads;
   settings.clause_limit = options.clause_limit;
+  settings.seed = options.seed;
   settings.memory_limit = static_cast<std::size_t>(options.memory_limit * static_cast<double>(MEGABYTE));
   std::vector<Component> components =
       reduce_and_split(input.graph, settings.parts.twins, [&clock] { return time_is_up(clock); });

@@ -173,6 +173,19 @@ void share_core(ComponentRun& run, const LowerSide& side, const std::vector<int>
 
 }  // namespace
 
+LowerVariant lower_variant(std::size_t k, std::uint64_t seed, bool sharing) {
+  // The further sides' strategies, in turn.
+  static const LowerVariant FURTHER[] = {
+      {0, false, true, false},  // cores relaxed at once, none held apart
+      {0, true, false, false},  // cores as found, not minimized
+      {0, true, true, false},   // the first side's strategy on another packing
+  };
+  LowerVariant variant = k == 0 ? LowerVariant{} : FURTHER[(k - 1) % std::size(FURTHER)];
+  variant.seed = seed + k;
+  variant.share_cores = sharing;
+  return variant;
+}
+
 std::vector<int> core_clause(const std::vector<int>& core) {
   std::vector<int> clause;
   for (int l : core) clause.push_back(-l);

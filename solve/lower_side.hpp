@@ -51,6 +51,12 @@ struct LowerVariant {
   bool share_cores = false;     // put cores over vertex literals alone in the clause store
 };
 
+// The strategy of the lower side number k of a component, 0 for the first,
+// from the run's `seed`; `sharing` when other engines run beside it: the
+// further ones differ from the first in their packing's seed and in how
+// they take cores.
+LowerVariant lower_variant(std::size_t k, std::uint64_t seed, bool sharing);
+
 struct LowerSide {
   LowerVariant variant;                     // what this side does differently
   std::unique_ptr<CaDiCaL::Solver> solver;  // kept across steps, with what it learnt

@@ -18,8 +18,6 @@ namespace {
 
 // Components of at most this many vertices start with the lower side.
 constexpr VertexId LOWER_FIRST_LARGEST = 1024;
-// Components of fewer vertices get no further sides: they close at once.
-constexpr VertexId EXTRA_SIDES_SMALLEST = 64;
 // Components of more vertices get further walks but no further lower
 // sides: each would hold a copy of every clause in its own solver.
 constexpr VertexId EXTRA_LOWER_LARGEST = 20'000;
@@ -152,7 +150,7 @@ std::vector<std::size_t> extra_sides(const std::vector<Component>& components, c
   std::vector<std::size_t> extra(components.size(), 0);
   std::vector<std::size_t> large;
   for (std::size_t i = 0; i < components.size(); ++i)
-    if (components[i].graph.size() >= EXTRA_SIDES_SMALLEST) large.push_back(i);
+    if (components[i].graph.size() >= settings.extra_sides_smallest) large.push_back(i);
   if (large.empty() || settings.threads <= 2 * large.size()) return extra;
   std::stable_sort(large.begin(), large.end(), [&](std::size_t a, std::size_t b) {
     return components[a].graph.size() > components[b].graph.size();
@@ -161,14 +159,6 @@ std::vector<std::size_t> extra_sides(const std::vector<Component>& components, c
   return extra;
 }
 
-// The strategies of a component's further lower sides, in turn: each
-// differs from the first in its packing's seed, and in how it takes cores.
-const LowerVariant LOWER_VARIANTS[] = {
-    {0, false, true, true},  // cores relaxed at once, none held apart
-    {0, true, false, true},  // cores as found, not minimized
-    {0, true, true, true},   // the first side's strategy on another packing
-};
-
 // The lower side number k of a component, 0 for the first; with `sharing`
 // (other lower sides run beside it), it shares its cores.
 std::unique_ptr<Task> lower_task(ComponentRun& run, const EngineSettings& settings, std::size_t k, bool sharing,
@@ -176,9 +166,7 @@ std::unique_ptr<Task> lower_task(ComponentRun& run, const EngineSettings& settin
   auto task = std::make_unique<Task>();
   task->run = &run;
   task->lower = std::make_unique<LowerSide>();
-  if (k > 0) task->lower->variant = LOWER_VARIANTS[(k / 2) % std::size(LOWER_VARIANTS)];
-  task->lower->variant.seed = settings.seed + k;
-  task->lower->variant.share_cores = sharing;
+  task->lower->variant = lower_variant(k, settings.seed, sharing);
   task->longest = longest;
   return task;
 }
@@ -233,7 +221,7 @@ RunList solve_components(const std::vector<Component>& components, const RunCloc
       // Further lower sides and walks alternate, a lower side first.
       const bool lower_side = settings.parts.lower_side && k % 2 == 1 && c.graph.size() <= EXTRA_LOWER_LARGEST;
       if (lower_side)
-        queue.waiting.push_back(lower_task(*run, settings, k, true, lower_longest));
+        queue.waiting.push_back(lower_task(*run, settings, (k + 1) / 2, true, lower_longest));
       else
         queue.waiting.push_back(upper_task(*run, settings, k, upper_longest));
     }

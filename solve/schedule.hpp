@@ -20,6 +20,7 @@ struct EngineSettings {
   std::size_t totalizer_limit = 3'000'000; // most clauses of the upper side's totalizer
   EngineParts parts;                       // the parts of the engine turned on
   std::uint64_t seed = 0;                  // where every random choice of the engines starts
+  VertexId extra_sides_smallest = 64;      // smaller components get no further sides: they close at once
   std::size_t memory_limit = 0;            // resident bytes the run keeps under (memory.hpp), 0 for none
   SteadyClock::duration first_slice = std::chrono::milliseconds(2);    // length of a task's first step
   SteadyClock::duration longest_slice = std::chrono::milliseconds(200); // longest step on a shared thread

@@ -20,7 +20,7 @@ namespace {
 constexpr VertexId LOWER_FIRST_LARGEST = 1024;
 // Components of more vertices get further walks but no further lower
 // sides: each would hold a copy of every clause in its own solver.
-constexpr VertexId EXTRA_LOWER_LARGEST = 20'000;
+constexpr VertexId EXTRA_LOWER_LARGEST = 100'000;
 // What one up-front clause costs: its copy in the store and in the SAT
 // solvers of both sides (measured: about 220 bytes for a four-literal one).
 constexpr std::size_t BYTES_PER_UPFRONT_CLAUSE = 256;

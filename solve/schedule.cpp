@@ -200,6 +200,7 @@ RunList solve_components(const std::vector<Component>& components, const RunCloc
   const bool shared = settings.threads < tasks;
   const SteadyClock::duration lower_longest = shared ? settings.longest_slice : settings.unshared_slice;
   const SteadyClock::duration upper_longest = shared ? settings.longest_slice / 3 : settings.unshared_slice;
+  std::vector<std::unique_ptr<Task>> late;  // queued after the first step of every component
   for (std::size_t i = 0; i < components.size(); ++i) {
     const Component& c = components[i];
     auto run = std::make_unique<ComponentRun>();
@@ -212,21 +213,24 @@ RunList solve_components(const std::vector<Component>& components, const RunCloc
     auto lower = lower_task(*run, settings, 0, extra[i] > 0, lower_longest);
     // The lower side of a small component usually closes it in its first
     // step, before the upper side would find anything: it goes first. On a
-    // large one the greedy set comes first, as the answer to fall back on.
+    // large one the greedy set comes first, as the answer to fall back on,
+    // and its lower side and further sides wait until every component has
+    // had its first step: their first step can take seconds.
     const bool lower_first = c.graph.size() <= LOWER_FIRST_LARGEST;
     if (settings.parts.lower_side && lower_first) queue.waiting.push_back(std::move(lower));
     queue.waiting.push_back(std::move(upper));
-    if (settings.parts.lower_side && !lower_first) queue.waiting.push_back(std::move(lower));
+    if (settings.parts.lower_side && !lower_first) late.push_back(std::move(lower));
     for (std::size_t k = 1; k <= extra[i]; ++k) {
       // Further lower sides and walks alternate, a lower side first.
       const bool lower_side = settings.parts.lower_side && k % 2 == 1 && c.graph.size() <= EXTRA_LOWER_LARGEST;
       if (lower_side)
-        queue.waiting.push_back(lower_task(*run, settings, (k + 1) / 2, true, lower_longest));
+        late.push_back(lower_task(*run, settings, (k + 1) / 2, true, lower_longest));
       else
-        queue.waiting.push_back(upper_task(*run, settings, k, upper_longest));
+        late.push_back(upper_task(*run, settings, k, upper_longest));
     }
     runs.push_back(std::move(run));
   }
+  for (std::unique_ptr<Task>& task : late) queue.waiting.push_back(std::move(task));
   std::vector<std::thread> workers = start_workers(queue, settings);
   if (workers.empty()) {
     // No thread could be made: the tasks run here, without progress between.

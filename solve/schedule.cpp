@@ -21,6 +21,10 @@ constexpr VertexId LOWER_FIRST_LARGEST = 1024;
 // Components of more vertices get further walks but no further lower
 // sides: each would hold a copy of every clause in its own solver.
 constexpr VertexId EXTRA_LOWER_LARGEST = 100'000;
+// Further lower sides of one component at most, each with a solver of its
+// own, and further sides in all: past them more threads find little more.
+constexpr std::size_t MOST_FURTHER_LOWER = 3;
+constexpr std::size_t MOST_FURTHER_SIDES = 14;
 // What one up-front clause costs: its copy in the store and in the SAT
 // solvers of both sides (measured: about 220 bytes for a four-literal one).
 constexpr std::size_t BYTES_PER_UPFRONT_CLAUSE = 256;
@@ -155,7 +159,8 @@ std::vector<std::size_t> extra_sides(const std::vector<Component>& components, c
   std::stable_sort(large.begin(), large.end(), [&](std::size_t a, std::size_t b) {
     return components[a].graph.size() > components[b].graph.size();
   });
-  for (std::size_t k = 0; k < settings.threads - 2 * large.size(); ++k) ++extra[large[k % large.size()]];
+  const std::size_t spare = std::min(settings.threads - 2 * large.size(), MOST_FURTHER_SIDES * large.size());
+  for (std::size_t k = 0; k < spare; ++k) ++extra[large[k % large.size()]];
   return extra;
 }
 
@@ -222,7 +227,8 @@ RunList solve_components(const std::vector<Component>& components, const RunCloc
     if (settings.parts.lower_side && !lower_first) late.push_back(std::move(lower));
     for (std::size_t k = 1; k <= extra[i]; ++k) {
       // Further lower sides and walks alternate, a lower side first.
-      const bool lower_side = settings.parts.lower_side && k % 2 == 1 && c.graph.size() <= EXTRA_LOWER_LARGEST;
+      const bool lower_side = settings.parts.lower_side && k % 2 == 1 && (k + 1) / 2 <= MOST_FURTHER_LOWER &&
+                              c.graph.size() <= EXTRA_LOWER_LARGEST;
       if (lower_side)
         late.push_back(lower_task(*run, settings, (k + 1) / 2, true, lower_longest));
       else

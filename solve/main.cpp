@@ -118,8 +118,8 @@ int parse_command_line(int argc, char** argv, Options& options) {
       ->check(NOT_NEGATIVE)
       ->capture_default_str();
   app.add_option("--seed", options.seed,
-                 "Start the engines' random choices here: with --threads 1 the same seed gives the same answer "
-                 "and bounds at the same time limit, give or take where the clock cuts a step")
+                 "Seed of the engines' random choices: on one thread a seed repeats its run, as far as the clock "
+                 "ends each step at the same point; with more threads the engines race and answers may differ")
       ->capture_default_str();
   std::vector<std::string> part_names;
   for (const auto& entry : PART_NAMES) part_names.push_back(entry.first);

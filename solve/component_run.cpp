@@ -46,17 +46,17 @@ void offer_solution(ComponentRun& run, const std::vector<char>& deleted, std::in
 }
 
 void offer_model(ComponentRun& run, std::vector<char> deleted, bool valid, BallScratch& scratch,
-                 std::mt19937_64& rng, ClosedBy by) {
+                 RepairMarks& marks, std::mt19937_64& rng, ClosedBy by) {
   const CompactGraph& g = run.component->graph;
   const StopTest stop = stop_test_of(run);
   if (!valid) {
     // Repair only adds weight: nothing to gain from a model already too heavy.
     if (total_weight(g, deleted) >= run.upper.load()) return;
     // A repair cut short leaves far pairs: nothing to offer.
-    if (!repair(g, deleted, kept_vertices(deleted), {}, scratch, rng, ANY_NUMBER, stop)) return;
+    if (!repair(g, deleted, kept_vertices(deleted), {}, scratch, marks, rng, ANY_NUMBER, stop)) return;
   }
   // A prune cut short leaves the set valid, only heavier.
-  prune(g, deleted, prune_order(g, deleted, rng), scratch, stop);
+  prune(g, deleted, prune_order(g, deleted, rng), scratch, marks, stop);
   offer_solution(run, deleted, total_weight(g, deleted), by);
 }
 

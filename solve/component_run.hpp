@@ -14,6 +14,7 @@
 #include "clauses.hpp"
 #include "clock.hpp"
 #include "reduce.hpp"
+#include "repair.hpp"
 #include "stop_poll.hpp"
 
 // The parts of the engine that may be turned off, to measure what each
@@ -40,6 +41,7 @@ struct ComponentRun {
   const RunClock* clock = nullptr;       // the run's deadline
   std::size_t clause_limit = 0;          // most induced-path clauses added up front
   EngineParts parts;                     // the parts turned on
+  std::uint64_t seed = 0;                // the run's seed, where its engines start their random choices
   ClauseStore clauses;                   // clauses known for the component
   std::mutex clauses_lock;               // held while the up-front clauses are made
   bool clauses_made = false;             // they are made (under clauses_lock)
@@ -60,7 +62,7 @@ void offer_solution(ComponentRun& run, const std::vector<char>& deleted, std::in
 // Offers the deletion set of a model once it is made valid (repaired when
 // `valid` is false; skipped when already as heavy as the best) and minimal.
 void offer_model(ComponentRun& run, std::vector<char> deleted, bool valid, BallScratch& scratch,
-                 std::mt19937_64& rng, ClosedBy by);
+                 RepairMarks& marks, std::mt19937_64& rng, ClosedBy by);
 
 // Raises the lower bound to `lower` when that is higher, but never past the
 // upper bound: lower <= upper holds at every moment.

@@ -51,9 +51,11 @@ void start(ComponentRun& run, LowerSide& side, const StopTest& stop) {
   const CompactGraph& g = run.component->graph;
   make_clauses(run);
   std::vector<FarPath> seeds;
-  if (run.parts.seed) seeds = disjoint_far_paths(g, stop);
+  if (run.parts.seed) seeds = disjoint_far_paths(g, stop, side.variant.seed);
   side.solver = make_solver(run, side.slice_end, side.give_up, side.vars);
   side.scratch.resize(g.size());
+  side.marks = RepairMarks(g.size());
+  side.rng.seed(std::mt19937_64::default_seed + side.variant.seed);
   std::size_t relaxed = 0;
   if (add_vertex_softs(g, side, stop)) {
     // Each seed is a core only through its clause; a complete store has it.
@@ -138,10 +140,42 @@ void harden(ComponentRun& run, LowerSide& side) {
     side.solver->add(soft.literal);
     side.solver->add(0);
     soft.weight = 0;
+    side.hardened = true;
   }
 }
 
+// Puts a core over vertex literals alone in the clause store, for the
+// other engines; not once the solver holds hardened units, under which a
+// refutation speaks only of sets lighter than the best.
+void share_core(ComponentRun& run, const LowerSide& side, const std::vector<int>& core) {
+  if (!side.variant.share_cores || side.hardened) return;
+  const int vertex_vars = static_cast<int>(run.component->graph.size());
+  for (int l : core)
+    if (l >= 0 || -l > vertex_vars) return;
+  std::lock_guard guard(run.clauses.lock);
+  run.clauses.clauses.push_back(core_clause(core));
+}
+
 }  // namespace
+
+LowerVariant lower_variant(std::size_t k, std::uint64_t seed, bool sharing) {
+  // The further sides' strategies, in turn.
+  static const LowerVariant FURTHER[] = {
+      {0, false, true, false},  // cores relaxed at once, none held apart
+      {0, true, false, false},  // cores as found, not minimized
+      {0, true, true, false},   // the first side's strategy on another packing
+  };
+  LowerVariant variant = k == 0 ? LowerVariant{} : FURTHER[(k - 1) % std::size(FURTHER)];
+  variant.seed = seed + k;
+  variant.share_cores = sharing;
+  return variant;
+}
+
+std::vector<int> core_clause(const std::vector<int>& core) {
+  std::vector<int> clause;
+  for (int l : core) clause.push_back(-l);
+  return clause;
+}
 
 std::vector<int> relax_core(LowerSide& side, const std::vector<int>& core) {
   std::vector<int> made;
@@ -197,11 +231,12 @@ void lower_step(ComponentRun& run, LowerSide& side, SteadyClock::time_point slic
       }
       std::vector<int> core = raw;
       if (run.parts.trim) core = trim_core(side, std::move(core));
-      if (run.parts.minimize) core = minimize_core(side, std::move(core));
+      if (run.parts.minimize && side.variant.minimize) core = minimize_core(side, std::move(core));
+      share_core(run, side, core);
       // Cores found before the next model are disjoint: their literals,
       // old and new, sit out until then.
       std::vector<int> made = relax_core(side, core);
-      if (run.parts.disjoint_cores) {
+      if (run.parts.disjoint_cores && side.variant.disjoint_cores) {
         side.held.insert(core.begin(), core.end());
         side.held.insert(made.begin(), made.end());
       }
@@ -214,7 +249,7 @@ void lower_step(ComponentRun& run, LowerSide& side, SteadyClock::time_point slic
     bool valid = *found == 0;
     if (!valid || !side.held.empty()) {
       // Not optimal, but perhaps the lightest set yet.
-      offer_model(run, deleted, valid, side.scratch, side.rng, ClosedBy::lower_side);
+      offer_model(run, deleted, valid, side.scratch, side.marks, side.rng, ClosedBy::lower_side);
       if (valid) side.held.clear();
       continue;
     }

@@ -29,6 +29,7 @@
 #include "clock.hpp"
 #include "component_run.hpp"
 #include "far_paths.hpp"
+#include "repair.hpp"
 #include "stop_poll.hpp"
 #include "totalizer.hpp"
 
@@ -40,7 +41,24 @@ struct SoftLiteral {
   std::int64_t count = 0;  // for an output: the sum it bounds ("at least count")
 };
 
+// How one lower side differs from the others of its component, when
+// several run side by side: each takes the engine's parts as they are set,
+// less what its variant turns off.
+struct LowerVariant {
+  std::uint64_t seed = 0;       // added to the seed of the packing's random orders
+  bool disjoint_cores = true;   // keep a core's literals out until the next model
+  bool minimize = true;         // drop core literals one by one
+  bool share_cores = false;     // put cores over vertex literals alone in the clause store
+};
+
+// The strategy of the lower side number k of a component, 0 for the first,
+// from the run's `seed`; `sharing` when other engines run beside it: the
+// further ones differ from the first in their packing's seed and in how
+// they take cores.
+LowerVariant lower_variant(std::size_t k, std::uint64_t seed, bool sharing);
+
 struct LowerSide {
+  LowerVariant variant;                     // what this side does differently
   std::unique_ptr<CaDiCaL::Solver> solver;  // kept across steps, with what it learnt
   std::unique_ptr<GiveUp> give_up;          // the solver's stop hook
   VariablePool vars;                        // fresh variables past the vertex variables
@@ -52,10 +70,12 @@ struct LowerSide {
   std::vector<std::int64_t> sum_weight;     // the weight each sum charges per violation
   std::int64_t lower = 0;                   // the bound proven so far
   BallScratch scratch;                      // breadth-first scratch for checking models
+  RepairMarks marks;                        // repair's and prune's marks for the models
   std::mt19937_64 rng;                      // order of pruning models
   std::int64_t phases_from = -1;            // weight of the set the phases were last taken from
   SteadyClock::time_point slice_end;        // the current step gives up here
   bool started = false;                     // solver built and seeded
+  bool hardened = false;                    // the solver holds units valid for lighter sets only
 };
 
 // Charges a core (assumption literals of `side` that cannot all hold) to
@@ -66,3 +86,8 @@ std::vector<int> relax_core(LowerSide& side, const std::vector<int>& core);
 // One step of the lower side of `run`, until `slice_end` at the latest.
 // Raises the run's lower bound and offers the models it finds.
 void lower_step(ComponentRun& run, LowerSide& side, SteadyClock::time_point slice_end);
+
+// The clause a core over vertex literals alone stands for: one of its
+// vertices is deleted. Every set the component's clauses allow satisfies
+// it, so every engine of the component may take it.
+std::vector<int> core_clause(const std::vector<int>& core);

@@ -35,7 +35,9 @@ const std::vector<OptionRow>& option_rows() {
        "Most path clauses built up front per component; past it they are added as needed (0: always)"},
       {"totalizer-limit", &SolveSettings::totalizer_limit, 0, ANY_COUNT, "N",
        "Most clauses of the upper side's totalizer; past it the upper side goes on by local search"},
-      {"seed", &SolveSettings::seed, 0, ANY_COUNT, "N", "Seed of the engines' random choices"},
+      {"seed", &SolveSettings::seed, 0, ANY_COUNT, "N",
+       "Seed of the engines' random choices: on one thread a seed repeats its run, as far as the clock ends each "
+       "step at the same point; with more threads the engines race and answers may differ"},
   };
   return rows;
 }
@@ -85,6 +87,7 @@ EngineSettings engine_settings(const SolveSettings& settings) {
   engine.clause_limit = static_cast<std::size_t>(settings.clause_limit);
   engine.totalizer_limit = static_cast<std::size_t>(settings.totalizer_limit);
   engine.parts = settings.parts;
+  engine.seed = settings.seed;
   engine.memory_limit = static_cast<std::size_t>(settings.memory_limit * MEGABYTE);
   return engine;
 }

@@ -260,3 +260,9 @@ std::vector<char> greedy_deletion_set(const CompactGraph& g, BallScratch& scratc
   prune(g, deleted, prune_order(g, deleted, rng), scratch, marks, stop);
   return deleted;
 }
+
+std::vector<char> greedy_deletion_set(const CompactGraph& g, std::uint64_t seed, const StopTest& stop) {
+  BallScratch scratch(g.size());
+  std::mt19937_64 rng(g.size() + seed);
+  return greedy_deletion_set(g, scratch, rng, stop);
+}

@@ -79,3 +79,7 @@ std::vector<VertexId> prune_order(const CompactGraph& g, const std::vector<char>
 // back, only heavier.
 std::vector<char> greedy_deletion_set(const CompactGraph& g, BallScratch& scratch, std::mt19937_64& rng,
                                       const StopTest& stop = {});
+
+// The same with its own scratch and random ties from `seed`: the first set
+// of a component, the same for the same seed.
+std::vector<char> greedy_deletion_set(const CompactGraph& g, std::uint64_t seed, const StopTest& stop = {});

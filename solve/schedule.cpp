@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <numeric>
 #include <thread>
 
 #include "lower_side.hpp"
@@ -17,6 +18,13 @@ namespace {
 
 // Components of at most this many vertices start with the lower side.
 constexpr VertexId LOWER_FIRST_LARGEST = 1024;
+// Components of more vertices get further walks but no further lower
+// sides: each would hold a copy of every clause in its own solver.
+constexpr VertexId EXTRA_LOWER_LARGEST = 100'000;
+// Further lower sides of one component at most, each with a solver of its
+// own, and further sides in all: past them more threads find little more.
+constexpr std::size_t MOST_FURTHER_LOWER = 3;
+constexpr std::size_t MOST_FURTHER_SIDES = 14;
 // What one up-front clause costs: its copy in the store and in the SAT
 // solvers of both sides (measured: about 220 bytes for a four-literal one).
 constexpr std::size_t BYTES_PER_UPFRONT_CLAUSE = 256;
@@ -140,6 +148,48 @@ std::vector<std::thread> start_workers(TaskQueue& queue, const EngineSettings& s
   return workers;
 }
 
+// The further sides of each component: the threads past two per large
+// component, dealt out one at a time over the large ones, largest first.
+std::vector<std::size_t> extra_sides(const std::vector<Component>& components, const EngineSettings& settings) {
+  std::vector<std::size_t> extra(components.size(), 0);
+  std::vector<std::size_t> large;
+  for (std::size_t i = 0; i < components.size(); ++i)
+    if (components[i].graph.size() >= settings.extra_sides_smallest) large.push_back(i);
+  if (large.empty() || settings.threads <= 2 * large.size()) return extra;
+  std::stable_sort(large.begin(), large.end(), [&](std::size_t a, std::size_t b) {
+    return components[a].graph.size() > components[b].graph.size();
+  });
+  const std::size_t spare = std::min(settings.threads - 2 * large.size(), MOST_FURTHER_SIDES * large.size());
+  for (std::size_t k = 0; k < spare; ++k) ++extra[large[k % large.size()]];
+  return extra;
+}
+
+// The lower side number k of a component, 0 for the first; with `sharing`
+// (other lower sides run beside it), it shares its cores.
+std::unique_ptr<Task> lower_task(ComponentRun& run, const EngineSettings& settings, std::size_t k, bool sharing,
+                                 SteadyClock::duration longest) {
+  auto task = std::make_unique<Task>();
+  task->run = &run;
+  task->lower = std::make_unique<LowerSide>();
+  task->lower->variant = lower_variant(k, settings.seed, sharing);
+  task->longest = longest;
+  return task;
+}
+
+// The upper side number k of a component, 0 for the first, which alone
+// runs the linear search; the others walk from seeds of their own.
+std::unique_ptr<Task> upper_task(ComponentRun& run, const EngineSettings& settings, std::size_t k,
+                                 SteadyClock::duration longest) {
+  auto task = std::make_unique<Task>();
+  task->run = &run;
+  task->upper = std::make_unique<UpperSide>();
+  task->upper->totalizer_limit = settings.totalizer_limit;
+  task->upper->seed = settings.seed + k;
+  task->upper->walk_only = k > 0;
+  task->longest = longest;
+  return task;
+}
+
 }  // namespace
 
 RunList solve_components(const std::vector<Component>& components, const RunClock& clock,
@@ -147,36 +197,46 @@ RunList solve_components(const std::vector<Component>& components, const RunCloc
                          RetiredTasks* retired) {
   RunList runs;
   TaskQueue queue;
+  const std::vector<std::size_t> extra = extra_sides(components, settings);
+  const std::size_t tasks = 2 * components.size() + std::accumulate(extra.begin(), extra.end(), std::size_t{0});
   // Tasks that share a thread take turns, the upper side with shorter
   // turns: the lower side is what usually closes a component. Tasks with a
   // thread each only stop to look at the clock.
-  const bool shared = settings.threads < 2 * components.size();
+  const bool shared = settings.threads < tasks;
   const SteadyClock::duration lower_longest = shared ? settings.longest_slice : settings.unshared_slice;
   const SteadyClock::duration upper_longest = shared ? settings.longest_slice / 3 : settings.unshared_slice;
-  for (const Component& c : components) {
+  std::vector<std::unique_ptr<Task>> late;  // queued after the first step of every component
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    const Component& c = components[i];
     auto run = std::make_unique<ComponentRun>();
     run->component = &c;
     run->clock = &clock;
     run->clause_limit = clause_limit_within(settings);
     run->parts = settings.parts;
-    auto upper = std::make_unique<Task>();
-    upper->run = run.get();
-    upper->upper = std::make_unique<UpperSide>();
-    upper->upper->totalizer_limit = settings.totalizer_limit;
-    upper->longest = upper_longest;
-    auto lower = std::make_unique<Task>();
-    lower->run = run.get();
-    lower->lower = std::make_unique<LowerSide>();
-    lower->longest = lower_longest;
+    run->seed = settings.seed;
+    auto upper = upper_task(*run, settings, 0, upper_longest);
+    auto lower = lower_task(*run, settings, 0, extra[i] > 0, lower_longest);
     // The lower side of a small component usually closes it in its first
     // step, before the upper side would find anything: it goes first. On a
-    // large one the greedy set comes first, as the answer to fall back on.
+    // large one the greedy set comes first, as the answer to fall back on,
+    // and its lower side and further sides wait until every component has
+    // had its first step: their first step can take seconds.
     const bool lower_first = c.graph.size() <= LOWER_FIRST_LARGEST;
     if (settings.parts.lower_side && lower_first) queue.waiting.push_back(std::move(lower));
     queue.waiting.push_back(std::move(upper));
-    if (settings.parts.lower_side && !lower_first) queue.waiting.push_back(std::move(lower));
+    if (settings.parts.lower_side && !lower_first) late.push_back(std::move(lower));
+    for (std::size_t k = 1; k <= extra[i]; ++k) {
+      // Further lower sides and walks alternate, a lower side first.
+      const bool lower_side = settings.parts.lower_side && k % 2 == 1 && (k + 1) / 2 <= MOST_FURTHER_LOWER &&
+                              c.graph.size() <= EXTRA_LOWER_LARGEST;
+      if (lower_side)
+        late.push_back(lower_task(*run, settings, (k + 1) / 2, true, lower_longest));
+      else
+        late.push_back(upper_task(*run, settings, k, upper_longest));
+    }
     runs.push_back(std::move(run));
   }
+  for (std::unique_ptr<Task>& task : late) queue.waiting.push_back(std::move(task));
   std::vector<std::thread> workers = start_workers(queue, settings);
   if (workers.empty()) {
     // No thread could be made: the tasks run here, without progress between.
@@ -224,9 +284,7 @@ void complete_solutions(RunList& runs) {
     const CompactGraph& g = run->component->graph;
     std::vector<char> chosen;
     try {
-      BallScratch scratch(g.size());
-      std::mt19937_64 rng(g.size());
-      chosen = greedy_deletion_set(g, scratch, rng, stop);
+      chosen = greedy_deletion_set(g, run->seed, stop);
     } catch (const std::bad_alloc&) {
       chosen = all_but_a_star(g);
     }

@@ -19,6 +19,8 @@ struct EngineSettings {
   std::size_t clause_limit = 4'000'000;    // most induced-path clauses added up front
   std::size_t totalizer_limit = 3'000'000; // most clauses of the upper side's totalizer
   EngineParts parts;                       // the parts of the engine turned on
+  std::uint64_t seed = 0;                  // where every random choice of the engines starts
+  VertexId extra_sides_smallest = 64;      // smaller components get no further sides: they close at once
   std::size_t memory_limit = 0;            // resident bytes the run keeps under (memory.hpp), 0 for none
   SteadyClock::duration first_slice = std::chrono::milliseconds(2);    // length of a task's first step
   SteadyClock::duration longest_slice = std::chrono::milliseconds(200); // longest step on a shared thread
@@ -31,6 +33,11 @@ using RunList = std::vector<std::unique_ptr<ComponentRun>>;
 // teardown (seconds on large graphs) can wait until the answer is out.
 using RetiredTasks = std::vector<std::shared_ptr<void>>;
 
+// With more threads than two per large component, each large one gets
+// further sides, largest first: lower sides of other strategies that share
+// their cores over vertex literals through the clause store, and walks of
+// other seeds that share the best set.
+//
 // Solves every component until all are closed or time is up; calls
 // `progress` from the calling thread whenever a step ends, and at least
 // ten times a second, while the engines run, and once at the end. With

@@ -61,7 +61,7 @@ std::int64_t packed_weight(const CompactGraph& g, const std::vector<FarPath>& pa
   return sum;
 }
 
-std::vector<FarPath> disjoint_far_paths(const CompactGraph& g, const StopTest& stop) {
+std::vector<FarPath> disjoint_far_paths(const CompactGraph& g, const StopTest& stop, std::uint64_t seed) {
   std::vector<VertexId> order(g.size());
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](VertexId a, VertexId b) { return g.degree(a) < g.degree(b); });
@@ -73,7 +73,7 @@ std::vector<FarPath> disjoint_far_paths(const CompactGraph& g, const StopTest& s
   const std::int64_t most = std::accumulate(g.weight.begin(), g.weight.end(), std::int64_t{0}) / 4;
   // Low degree first still, but ties and near-ties broken at random: the
   // greedy packing is far from the largest, and other orders find larger ones.
-  std::mt19937_64 rng(g.size());
+  std::mt19937_64 rng(g.size() + seed);
   std::uniform_real_distribution<double> noise(0, 3);
   std::vector<double> key(g.size());
   for (std::size_t t = 0; t < PACKING_TRIES && visits < PACKING_VISITS && best_weight < most && !(stop && stop());

@@ -16,6 +16,6 @@ std::int64_t packed_weight(const CompactGraph& g, const std::vector<FarPath>& pa
 
 // Vertex-disjoint paths a-b-c-d of g with a and d at distance 3: the
 // heaviest of greedy packings from the vertices of least degree, the first
-// in plain degree order, the others with ties broken at random; the best
-// found so far once `stop` says so.
-std::vector<FarPath> disjoint_far_paths(const CompactGraph& g, const StopTest& stop = {});
+// in plain degree order, the others with ties broken at random (from
+// `seed`); the best found so far once `stop` says so.
+std::vector<FarPath> disjoint_far_paths(const CompactGraph& g, const StopTest& stop = {}, std::uint64_t seed = 0);

@@ -10,17 +10,17 @@ namespace {
 
 // Local search moves between looks at the clock.
 constexpr std::size_t MOVES_PER_LOOK = 16;
+// The walk's seed, before the run's seed is added.
+constexpr std::uint64_t WALK_SEED = 0x2c1ab;
 // The step from which the linear search runs.
 constexpr std::size_t LINEAR_SEARCH_FROM_STEP = 4;
 
 // Stopped, the greedy set is still valid: it is offered all the same.
 void start(ComponentRun& run, UpperSide& side, const StopTest& stop) {
   const CompactGraph& g = run.component->graph;
-  BallScratch scratch(g.size());
-  std::mt19937_64 rng(g.size());
-  std::vector<char> greedy = greedy_deletion_set(g, scratch, rng, stop);
+  std::vector<char> greedy = greedy_deletion_set(g, side.seed, stop);
   offer_solution(run, greedy, total_weight(g, greedy), ClosedBy::upper_side);
-  side.walk = start_local_search(g, std::move(greedy), 0x2c1ab);
+  side.walk = start_local_search(g, std::move(greedy), WALK_SEED + side.seed);
   side.started = true;
 }
 
@@ -69,7 +69,8 @@ void linear_search_call(ComponentRun& run, UpperSide& side, const StopTest& stop
   std::vector<char> deleted = model_deletion_set(g, *side.solver);
   std::optional<std::size_t> found = add_model_clauses(g, deleted, side.walk.scratch, run.clauses, stop);
   if (!found) return;
-  offer_model(run, std::move(deleted), *found == 0, side.walk.scratch, side.walk.rng, ClosedBy::upper_side);
+  offer_model(run, std::move(deleted), *found == 0, side.walk.scratch, side.walk.marks, side.walk.rng,
+              ClosedBy::upper_side);
 }
 
 }  // namespace
@@ -80,7 +81,7 @@ void upper_step(ComponentRun& run, UpperSide& side, SteadyClock::time_point slic
   side.slice_end = slice_end;
   if (!side.started) start(run, side, stop);
   share_best(run, side);
-  if (!run.parts.linear_search) side.no_solver = true;
+  if (!run.parts.linear_search || side.walk_only) side.no_solver = true;
   ++side.steps;
   if (!side.solver && !side.no_solver && side.steps >= LINEAR_SEARCH_FROM_STEP) build_solver(run, side, stop);
   // Without the solver the walk has the whole slice, with it the first half.

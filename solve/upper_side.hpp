@@ -23,6 +23,8 @@
 #include "totalizer.hpp"
 
 struct UpperSide {
+  std::uint64_t seed = 0;                   // the walk's and the greedy set's random choices
+  bool walk_only = false;                   // one of several walks: the linear search is another's
   LocalSearch walk;                         // local search from the best set
   std::unique_ptr<CaDiCaL::Solver> solver;  // the linear search's solver, or null
   std::unique_ptr<GiveUp> give_up;          // the solver's stop hook

@@ -93,6 +93,7 @@ const CliCase kCases[] = {
     {"graph_on_standard_input", "{solve} --quiet < spider.txt", kSpiderReport, "", 0},
     {"dash_is_standard_input", "{solve} --quiet - < spider.txt", kSpiderReport, "", 0},
     {"four_threads_lazy_clauses", "{solve} --quiet --threads 4 --clause-limit 0 spider.txt", kSpiderReport, "", 0},
+    {"another_seed_eight_threads", "{solve} --quiet --seed 12345 --threads 8 spider.txt", kSpiderReport, "", 0},
     {"empty_input", "{solve} --quiet < /dev/null", kEmptyReport, "", 0},
     {"comments_and_blank_lines_only", "{solve} --quiet empty.txt", kEmptyReport, "", 0},
     {"path_of_three_is_a_two_club", "{solve} --quiet path3.txt",
@@ -188,6 +189,7 @@ const CliCase kCases[] = {
     {"json_without_file", "{solve} spider.txt --json", "", kUsageMessage, 2, nullptr, {}, "--json"},
     {"clause_limit_negative", "{solve} --clause-limit -5 spider.txt", "", kUsageMessage, 2, nullptr, {},
      "--clause-limit"},
+    {"seed_not_a_number", "{solve} --seed lucky spider.txt", "", kUsageMessage, 2, nullptr, {}, "--seed"},
     {"without_an_unknown_part", "{solve} --without seed,wings spider.txt", "", kUsageMessage, 2, nullptr, {},
      "wings"},
 };

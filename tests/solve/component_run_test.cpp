@@ -64,12 +64,13 @@ TEST(ComponentRun, BoundsMeetOnlyWhenEqual) {
 TEST(OfferModel, ARepairCutShortOffersNothing) {
   StoppableRun stopped(letters("ab bc cd de ef"), true);
   BallScratch scratch(6);
+  RepairMarks marks(6);
   std::mt19937_64 rng(1);
-  offer_model(stopped.run, std::vector<char>(6, 0), false, scratch, rng, ClosedBy::upper_side);
+  offer_model(stopped.run, std::vector<char>(6, 0), false, scratch, marks, rng, ClosedBy::upper_side);
   EXPECT_TRUE(best_solution(stopped.run).empty());
 
   StoppableRun open(letters("ab bc cd de ef"), false);
-  offer_model(open.run, std::vector<char>(6, 0), false, scratch, rng, ClosedBy::upper_side);
+  offer_model(open.run, std::vector<char>(6, 0), false, scratch, marks, rng, ClosedBy::upper_side);
   std::vector<char> best = best_solution(open.run);
   ASSERT_EQ(best.size(), 6u);
   EXPECT_TRUE(valid_deletion(open.component.graph, best)) << letters_of(best);
@@ -79,8 +80,9 @@ TEST(OfferModel, ARepairCutShortOffersNothing) {
 TEST(OfferModel, AValidModelIsOfferedWhenStopped) {
   StoppableRun stopped(letters("ab bc cd de ef"), true);
   BallScratch scratch(6);
+  RepairMarks marks(6);
   std::mt19937_64 rng(1);
-  offer_model(stopped.run, set_of("bcde", 6), true, scratch, rng, ClosedBy::upper_side);
+  offer_model(stopped.run, set_of("bcde", 6), true, scratch, marks, rng, ClosedBy::upper_side);
   std::vector<char> best = best_solution(stopped.run);
   ASSERT_EQ(best.size(), 6u);
   EXPECT_TRUE(valid_deletion(stopped.component.graph, best)) << letters_of(best);

@@ -63,6 +63,7 @@ struct SideCase {
   const char* name;
   bool lower;                // the lower side alone, else the upper side alone
   std::size_t clause_limit;  // 0 forces the lazy clauses
+  std::size_t number = 0;    // the lower side's number among its component's, for its strategy
 };
 
 const SideCase kSideCases[] = {
@@ -70,6 +71,10 @@ const SideCase kSideCases[] = {
     {"lower_lazy", true, 0},
     {"upper", false, 1'000'000},
     {"upper_lazy", false, 0},
+    {"lower_cores_relaxed_at_once", true, 1'000'000, 1},
+    {"lower_cores_relaxed_at_once_lazy", true, 0, 1},
+    {"lower_cores_not_minimized", true, 1'000'000, 2},
+    {"lower_other_packing_lazy", true, 0, 3},
 };
 
 class OneSideAlone : public testing::TestWithParam<SideCase> {};
@@ -102,6 +107,7 @@ TEST_P(OneSideAlone, ClosesAtTheWeightedOptimumWithHonestBounds) {
     run.clock = &clock;
     run.clause_limit = c.clause_limit;
     LowerSide lower;
+    lower.variant = lower_variant(c.number, 0, c.number > 0);
     UpperSide upper;
     upper.totalizer_limit = 1'000'000;
     for (int step = 0; step < 1000 && !run.closed.load(); ++step) {
@@ -151,6 +157,61 @@ TEST(RelaxCore, ARefutedSingleAssumptionIsDeniedNotAsserted) {
   relax_core(side, {made[0]});
   EXPECT_EQ(side.lower, 2);
   EXPECT_EQ(side.solver->solve(), 10) << "relaxing a core made the clauses unsatisfiable";
+}
+
+}  // namespace
+
+// A core over vertex literals alone goes to the clause store as "one of
+// these is deleted", for every engine of the component to take: it must be
+// a consequence of the component's clauses, whichever strategy found it.
+namespace {
+
+using namespace engine_fixtures;
+
+// True when the path clauses of g leave no way to keep every vertex of `clause`.
+bool forced_by_path_clauses(const CompactGraph& g, const std::vector<int>& clause) {
+  ClauseStore store;
+  EXPECT_TRUE(add_all_clauses(g, 1'000'000, store));
+  CaDiCaL::Solver solver;
+  for (const std::vector<int>& c : store.clauses) {
+    for (int l : c) solver.add(l);
+    solver.add(0);
+  }
+  for (int l : clause) solver.assume(-l);
+  return solver.solve() == 20;
+}
+
+TEST(SharedCores, AreForcedByTheClausesOfTheComponent) {
+  std::size_t shared = 0;
+  for (std::size_t number = 0; number < 4; ++number) {
+    std::vector<Component> components = weighted_components(200, 40);
+    RunClock clock;
+    for (std::size_t i = 0; i < components.size(); ++i) {
+      const CompactGraph& g = components[i].graph;
+      SCOPED_TRACE("strategy " + std::to_string(number) + ", component " + std::to_string(i) + ":\n" +
+                   small(g).edge_list());
+      ComponentRun run;
+      run.component = &components[i];
+      run.clock = &clock;
+      run.clause_limit = 1'000'000;
+      // Without the seed, the first cores come from the solver, over vertex literals.
+      run.parts.seed = false;
+      make_clauses(run);
+      ASSERT_TRUE(run.clauses.complete);
+      const std::size_t path_clauses = run.clauses.clauses.size();
+      LowerSide lower;
+      lower.variant = lower_variant(number, 0, true);
+      for (int step = 0; step < 100 && !run.closed.load(); ++step)
+        lower_step(run, lower, SteadyClock::now() + std::chrono::milliseconds(50));
+      // A complete store takes no clause from models: what follows its path clauses is shared cores.
+      for (std::size_t k = path_clauses; k < run.clauses.clauses.size(); ++k, ++shared) {
+        const std::vector<int>& clause = run.clauses.clauses[k];
+        for (int l : clause) ASSERT_TRUE(l > 0 && l <= static_cast<int>(g.size())) << "not a vertex literal";
+        EXPECT_TRUE(forced_by_path_clauses(g, clause)) << "shared core " << k - path_clauses << " is not forced";
+      }
+    }
+  }
+  EXPECT_GT(shared, 0u) << "no core was shared";
 }
 
 }  // namespace

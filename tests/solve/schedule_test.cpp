@@ -19,13 +19,20 @@ struct EngineCase {
   const char* name;
   unsigned threads;
   std::size_t clause_limit;
+  VertexId extra_sides_smallest;  // components this large get further sides when threads are spare
 };
 
+constexpr VertexId kNoExtraSides = EngineSettings{}.extra_sides_smallest;
+
 const EngineCase kEngineCases[] = {
-    {"one_thread", 1, EngineSettings{}.clause_limit},
-    {"three_threads", 3, EngineSettings{}.clause_limit},
-    {"lazy_clauses", 1, 0},
-    {"lazy_clauses_three_threads", 3, 0},
+    {"one_thread", 1, EngineSettings{}.clause_limit, kNoExtraSides},
+    {"three_threads", 3, EngineSettings{}.clause_limit, kNoExtraSides},
+    {"lazy_clauses", 1, 0, kNoExtraSides},
+    {"lazy_clauses_three_threads", 3, 0, kNoExtraSides},
+    // Every component gets its further lower sides and walks.
+    {"further_sides_four_threads", 4, EngineSettings{}.clause_limit, 0},
+    {"further_sides_eight_threads", 8, EngineSettings{}.clause_limit, 0},
+    {"further_sides_lazy_clauses", 8, 0, 0},
 };
 
 class SolveComponents : public testing::TestWithParam<EngineCase> {};
@@ -37,6 +44,7 @@ TEST_P(SolveComponents, ClosesEveryComponentAtItsWeightedOptimum) {
   EngineSettings settings;
   settings.threads = c.threads;
   settings.clause_limit = c.clause_limit;
+  settings.extra_sides_smallest = c.extra_sides_smallest;
   int progress_calls = 0;
   RunList runs = solve_components(components, clock, settings, [&](const RunList&) { ++progress_calls; });
   EXPECT_GT(progress_calls, 0);

@@ -74,8 +74,9 @@ TEST(Keep, KeptFarApartIsAProofOfInfeasibility) {
     std::mt19937 rng(seed);
     std::vector<char> kept(g.size());
     for (auto& k : kept) k = rng() % 2;
-    if (kept_far_apart(g, kept))
+    if (kept_far_apart(g, kept)) {
       EXPECT_EQ(least_keeping_cost(g, std::vector<std::int64_t>(g.size(), 1), kept), -1) << seed;
+    }
   }
 }
 

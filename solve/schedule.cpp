@@ -205,7 +205,8 @@ RunList solve_components(const std::vector<Component>& components, const RunCloc
   const bool shared = settings.threads < tasks;
   const SteadyClock::duration lower_longest = shared ? settings.longest_slice : settings.unshared_slice;
   const SteadyClock::duration upper_longest = shared ? settings.longest_slice / 3 : settings.unshared_slice;
-  std::vector<std::unique_ptr<Task>> late;  // queued after the first step of every component
+  std::vector<std::unique_ptr<Task>> large;  // upper sides queued after every small component's first steps
+  std::vector<std::unique_ptr<Task>> late;   // queued after the first step of every component
   for (std::size_t i = 0; i < components.size(); ++i) {
     const Component& c = components[i];
     auto run = std::make_unique<ComponentRun>();
@@ -220,10 +221,15 @@ RunList solve_components(const std::vector<Component>& components, const RunCloc
     // step, before the upper side would find anything: it goes first. On a
     // large one the greedy set comes first, as the answer to fall back on,
     // and its lower side and further sides wait until every component has
-    // had its first step: their first step can take seconds.
+    // had its first step: their first step can take seconds. So does its
+    // greedy set, after the small components' first steps: on one thread
+    // every component then has a set soon.
     const bool lower_first = c.graph.size() <= LOWER_FIRST_LARGEST;
     if (settings.parts.lower_side && lower_first) queue.waiting.push_back(std::move(lower));
-    queue.waiting.push_back(std::move(upper));
+    if (lower_first)
+      queue.waiting.push_back(std::move(upper));
+    else
+      large.push_back(std::move(upper));
     if (settings.parts.lower_side && !lower_first) late.push_back(std::move(lower));
     for (std::size_t k = 1; k <= extra[i]; ++k) {
       // Further lower sides and walks alternate, a lower side first.
@@ -236,6 +242,7 @@ RunList solve_components(const std::vector<Component>& components, const RunCloc
     }
     runs.push_back(std::move(run));
   }
+  for (std::unique_ptr<Task>& task : large) queue.waiting.push_back(std::move(task));
   for (std::unique_ptr<Task>& task : late) queue.waiting.push_back(std::move(task));
   std::vector<std::thread> workers = start_workers(queue, settings);
   if (workers.empty()) {

@@ -18,9 +18,6 @@ namespace {
 
 // Components of at most this many vertices start with the lower side.
 constexpr VertexId LOWER_FIRST_LARGEST = 1024;
-// Components of more vertices get further walks but no further lower
-// sides: each would hold a copy of every clause in its own solver.
-constexpr VertexId EXTRA_LOWER_LARGEST = 100'000;
 // Further lower sides of one component at most, each with a solver of its
 // own, and further sides in all: past them more threads find little more.
 constexpr std::size_t MOST_FURTHER_LOWER = 3;
@@ -28,8 +25,11 @@ constexpr std::size_t MOST_FURTHER_SIDES = 14;
 // What one up-front clause costs: its copy in the store and in the SAT
 // solvers of both sides (measured: about 220 bytes for a four-literal one).
 constexpr std::size_t BYTES_PER_UPFRONT_CLAUSE = 256;
-// Part of a memory limit that the up-front clauses may take.
+// Part of a memory limit that the up-front clauses may take, and the
+// lower sides' solvers too; and part of the machine's memory that they may
+// take when no setting says less.
 constexpr std::size_t UPFRONT_CLAUSE_SHARE = 2;
+constexpr std::size_t MACHINE_SOLVER_SHARE = 2;
 // How long the greedy sets of runs stopped before any set may take in all.
 constexpr auto COMPLETION_TIME = std::chrono::milliseconds(300);
 // Longest wait of the calling thread between progress calls and looks at memory.
@@ -77,6 +77,7 @@ void step(Task& task, const EngineSettings& settings) {
   SteadyClock::time_point end = std::min(SteadyClock::now() + task.slice, task.run->clock->deadline);
   if (task.lower) {
     lower_step(*task.run, *task.lower, end);
+    if (task.lower->packing_only) task.lower.reset();
     return;
   }
   std::int64_t before = task.run->upper.load();
@@ -132,6 +133,24 @@ void work(TaskQueue& queue, const EngineSettings& settings) {
 std::size_t clause_limit_within(const EngineSettings& settings) {
   if (settings.memory_limit == 0) return settings.clause_limit;
   return std::min(settings.clause_limit, settings.memory_limit / UPFRONT_CLAUSE_SHARE / BYTES_PER_UPFRONT_CLAUSE);
+}
+
+// What the lower sides' solvers of one component may take together: the
+// setting, within a share of the memory limit and of the machine; 0 for any.
+std::size_t solver_budget(const EngineSettings& settings) {
+  std::size_t budget = settings.solver_memory;
+  auto within = [&budget](std::size_t cap) {
+    if (cap != 0) budget = budget == 0 ? cap : std::min(budget, cap);
+  };
+  within(settings.memory_limit / UPFRONT_CLAUSE_SHARE);
+  within(machine_bytes() / MACHINE_SOLVER_SHARE);
+  return budget;
+}
+
+// True when `sides` lower sides of a component of n vertices fit the
+// budget by their vertices alone (the clauses are counted when each starts).
+bool lower_sides_fit(VertexId n, std::size_t sides, std::size_t budget) {
+  return budget == 0 || sides * lower_side_bytes(n, 0) <= budget;
 }
 
 // As many workers as threads asked for and tasks to run (more would only
@@ -213,6 +232,7 @@ RunList solve_components(const std::vector<Component>& components, const RunCloc
     run->component = &c;
     run->clock = &clock;
     run->clause_limit = clause_limit_within(settings);
+    run->solver_budget = solver_budget(settings);
     run->parts = settings.parts;
     run->seed = settings.seed;
     auto upper = upper_task(*run, settings, 0, upper_longest);
@@ -234,7 +254,7 @@ RunList solve_components(const std::vector<Component>& components, const RunCloc
     for (std::size_t k = 1; k <= extra[i]; ++k) {
       // Further lower sides and walks alternate, a lower side first.
       const bool lower_side = settings.parts.lower_side && k % 2 == 1 && (k + 1) / 2 <= MOST_FURTHER_LOWER &&
-                              c.graph.size() <= EXTRA_LOWER_LARGEST;
+                              lower_sides_fit(c.graph.size(), (k + 1) / 2 + 1, run->solver_budget);
       if (lower_side)
         late.push_back(lower_task(*run, settings, (k + 1) / 2, true, lower_longest));
       else

@@ -40,6 +40,8 @@ struct ComponentRun {
   const Component* component = nullptr;  // the component solved
   const RunClock* clock = nullptr;       // the run's deadline
   std::size_t clause_limit = 0;          // most induced-path clauses added up front
+  std::size_t solver_budget = 0;         // bytes the lower sides' solvers may take together, 0 for any
+  std::atomic<std::size_t> solver_taken{0};  // bytes the lower sides' solvers took so far (estimated)
   EngineParts parts;                     // the parts turned on
   std::uint64_t seed = 0;                // the run's seed, where its engines start their random choices
   ClauseStore clauses;                   // clauses known for the component

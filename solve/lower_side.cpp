@@ -19,6 +19,33 @@ constexpr int MINIMIZE_DECISIONS = 1000;
 constexpr VertexId SOFTS_PER_LOOK = 4096;
 // Cores larger than this are not minimized literal by literal.
 constexpr std::size_t MINIMIZE_LARGEST = 64;
+// What a lower side's solver takes per vertex (soft literal, seed sum, the
+// solver's variables) and per clause of the store (measured on sparse
+// graphs of 10^5 and 10^6 vertices: about 1.1 KB a vertex at two clauses
+// a vertex).
+constexpr std::size_t LOWER_BYTES_PER_VERTEX = 640;
+constexpr std::size_t LOWER_BYTES_PER_CLAUSE = 256;
+
+bool budget_holds(const ComponentRun& run, std::size_t taken, std::size_t bytes) {
+  return run.solver_budget == 0 || taken + bytes <= run.solver_budget;
+}
+
+// Takes room for the side's solver out of the run's budget; false when the
+// budget does not hold it.
+bool reserve_solver(ComponentRun& run, std::size_t clauses) {
+  const std::size_t bytes = lower_side_bytes(run.component->graph.size(), clauses);
+  std::size_t taken = run.solver_taken.load();
+  do {
+    if (!budget_holds(run, taken, bytes)) return false;
+  } while (!run.solver_taken.compare_exchange_weak(taken, taken + bytes));
+  return true;
+}
+
+// The side without a solver: the bound of its own disjoint far paths.
+void pack_only(ComponentRun& run, LowerSide& side, const std::vector<FarPath>& seeds) {
+  side.started = side.packing_only = true;
+  raise_lower(run, packed_weight(run.component->graph, seeds), ClosedBy::lower_side);
+}
 
 void add_soft(LowerSide& side, SoftLiteral soft) {
   side.soft_of[soft.literal] = side.softs.size();
@@ -49,9 +76,17 @@ std::size_t relax_seeds(LowerSide& side, const std::vector<FarPath>& seeds, cons
 // they are disjoint far paths all the same.
 void start(ComponentRun& run, LowerSide& side, const StopTest& stop) {
   const CompactGraph& g = run.component->graph;
-  make_clauses(run);
   std::vector<FarPath> seeds;
   if (run.parts.seed) seeds = disjoint_far_paths(g, stop, side.variant.seed);
+  // The vertices alone may be past the budget: then no clause is made for it.
+  if (!budget_holds(run, run.solver_taken.load(), lower_side_bytes(g.size(), 0))) return pack_only(run, side, seeds);
+  make_clauses(run);
+  std::size_t clauses = 0;
+  {
+    std::lock_guard guard(run.clauses.lock);
+    clauses = run.clauses.clauses.size();
+  }
+  if (!reserve_solver(run, clauses)) return pack_only(run, side, seeds);
   side.solver = make_solver(run, side.slice_end, side.give_up, side.vars);
   side.scratch.resize(g.size());
   side.marks = RepairMarks(g.size());
@@ -171,6 +206,10 @@ LowerVariant lower_variant(std::size_t k, std::uint64_t seed, bool sharing) {
   return variant;
 }
 
+std::size_t lower_side_bytes(VertexId vertices, std::size_t clauses) {
+  return LOWER_BYTES_PER_VERTEX * vertices + LOWER_BYTES_PER_CLAUSE * clauses;
+}
+
 std::vector<int> core_clause(const std::vector<int>& core) {
   std::vector<int> clause;
   for (int l : core) clause.push_back(-l);
@@ -214,6 +253,7 @@ void lower_step(ComponentRun& run, LowerSide& side, SteadyClock::time_point slic
   const StopTest stop = stop_test_of(run);
   side.slice_end = slice_end;
   if (!side.started) start(run, side, stop);
+  if (side.packing_only) return;
   const CompactGraph& g = run.component->graph;
   while (!should_stop(run)) {
     if (!add_new_clauses(run.clauses, side.clauses_taken, *side.solver, stop)) return;

@@ -75,8 +75,14 @@ struct LowerSide {
   std::int64_t phases_from = -1;            // weight of the set the phases were last taken from
   SteadyClock::time_point slice_end;        // the current step gives up here
   bool started = false;                     // solver built and seeded
+  bool packing_only = false;                // no room for a solver: the seed bound is all this side gives
   bool hardened = false;                    // the solver holds units valid for lighter sets only
 };
+
+// What a lower side's solver is estimated to take on a component of
+// `vertices` vertices and `clauses` clauses: its vertex literals, seeds and
+// sums, and the clauses in the solver.
+std::size_t lower_side_bytes(VertexId vertices, std::size_t clauses);
 
 // Charges a core (assumption literals of `side` that cannot all hold) to
 // the bound: raises it by the core's least weight, takes that off each

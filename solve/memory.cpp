@@ -14,6 +14,12 @@ std::atomic<bool> shedding{false};  // the engines were asked to shed their solv
 
 }  // namespace
 
+std::size_t machine_bytes() {
+  long pages = ::sysconf(_SC_PHYS_PAGES);
+  long page = ::sysconf(_SC_PAGESIZE);
+  return pages > 0 && page > 0 ? static_cast<std::size_t>(pages) * static_cast<std::size_t>(page) : 0;
+}
+
 std::size_t resident_bytes() {
   // Read with plain calls: when memory is short, a stream could not be made.
   int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);

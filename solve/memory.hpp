@@ -16,6 +16,9 @@ constexpr double SHED_FRACTION = 0.8;
 // The resident set size of this process in bytes; 0 where it cannot be read.
 std::size_t resident_bytes();
 
+// The machine's physical memory in bytes; 0 where it cannot be read.
+std::size_t machine_bytes();
+
 // True once the engines were asked to shed (see above).
 bool memory_is_short();
 

@@ -31,6 +31,9 @@ const std::vector<OptionRow>& option_rows() {
       {"memory-limit", &SolveSettings::memory_limit, 0, 0, "MB",
        "Keep the process's resident memory under this many megabytes: past 80 % the SAT solvers are "
        "dropped, past it the run stops with the best set (status \"memory limit\")"},
+      {"solver-memory", &SolveSettings::solver_memory, 0, 0, "MB",
+       "Most megabytes the SAT solvers of one component's lower sides may take together, as estimated from its "
+       "vertices and clauses: a lower side past it keeps the bound of disjoint far paths alone (0: any)"},
       {"clause-limit", &SolveSettings::clause_limit, 0, ANY_COUNT, "N",
        "Most path clauses built up front per component; past it they are added as needed (0: always)"},
       {"totalizer-limit", &SolveSettings::totalizer_limit, 0, ANY_COUNT, "N",
@@ -89,6 +92,7 @@ EngineSettings engine_settings(const SolveSettings& settings) {
   engine.parts = settings.parts;
   engine.seed = settings.seed;
   engine.memory_limit = static_cast<std::size_t>(settings.memory_limit * MEGABYTE);
+  engine.solver_memory = static_cast<std::size_t>(settings.solver_memory * MEGABYTE);
   return engine;
 }
 

@@ -17,6 +17,7 @@ struct SolveSettings {
   double time_limit = -1;    // seconds, < 0 for none
   std::uint64_t threads = 1; // worker threads
   double memory_limit = 0;   // megabytes of resident memory, 0 for none
+  double solver_memory = static_cast<double>(EngineSettings{}.solver_memory >> 20);  // megabytes, 0 for any
   std::uint64_t clause_limit = EngineSettings{}.clause_limit;
   std::uint64_t totalizer_limit = EngineSettings{}.totalizer_limit;
   std::uint64_t seed = 0;    // seed of the engines' random choices

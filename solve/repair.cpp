@@ -261,6 +261,13 @@ std::vector<char> greedy_deletion_set(const CompactGraph& g, BallScratch& scratc
   return deleted;
 }
 
+std::vector<char> star_deletion_set(const CompactGraph& g) {
+  std::vector<char> deleted(g.size(), 0);
+  RepairMarks marks(g.size());
+  keep_stars(g, deleted, kept_vertices(deleted), marks);
+  return deleted;
+}
+
 std::vector<char> greedy_deletion_set(const CompactGraph& g, std::uint64_t seed, const StopTest& stop) {
   BallScratch scratch(g.size());
   std::mt19937_64 rng(g.size() + seed);

@@ -80,6 +80,12 @@ std::vector<VertexId> prune_order(const CompactGraph& g, const std::vector<char>
 std::vector<char> greedy_deletion_set(const CompactGraph& g, BallScratch& scratch, std::mt19937_64& rng,
                                       const StopTest& stop = {});
 
+// A valid deletion set in one pass over the edges: disjoint stars kept,
+// lowest degree centres first, and every vertex next to one deleted. Far
+// heavier than the greedy set; the answer to fall back on while that one
+// is made on a large graph.
+std::vector<char> star_deletion_set(const CompactGraph& g);
+
 // The same with its own scratch and random ties from `seed`: the first set
 // of a component, the same for the same seed.
 std::vector<char> greedy_deletion_set(const CompactGraph& g, std::uint64_t seed, const StopTest& stop = {});

@@ -18,9 +18,6 @@ namespace {
 
 // Components of at most this many vertices start with the lower side.
 constexpr VertexId LOWER_FIRST_LARGEST = 1024;
-// Components of more vertices get further walks but no further lower
-// sides: each would hold a copy of every clause in its own solver.
-constexpr VertexId EXTRA_LOWER_LARGEST = 100'000;
 // Further lower sides of one component at most, each with a solver of its
 // own, and further sides in all: past them more threads find little more.
 constexpr std::size_t MOST_FURTHER_LOWER = 3;
@@ -28,8 +25,11 @@ constexpr std::size_t MOST_FURTHER_SIDES = 14;
 // What one up-front clause costs: its copy in the store and in the SAT
 // solvers of both sides (measured: about 220 bytes for a four-literal one).
 constexpr std::size_t BYTES_PER_UPFRONT_CLAUSE = 256;
-// Part of a memory limit that the up-front clauses may take.
+// Part of a memory limit that the up-front clauses may take, and the
+// lower sides' solvers too; and part of the machine's memory that they may
+// take when no setting says less.
 constexpr std::size_t UPFRONT_CLAUSE_SHARE = 2;
+constexpr std::size_t MACHINE_SOLVER_SHARE = 2;
 // How long the greedy sets of runs stopped before any set may take in all.
 constexpr auto COMPLETION_TIME = std::chrono::milliseconds(300);
 // Longest wait of the calling thread between progress calls and looks at memory.
@@ -77,6 +77,7 @@ void step(Task& task, const EngineSettings& settings) {
   SteadyClock::time_point end = std::min(SteadyClock::now() + task.slice, task.run->clock->deadline);
   if (task.lower) {
     lower_step(*task.run, *task.lower, end);
+    if (task.lower->packing_only) task.lower.reset();
     return;
   }
   std::int64_t before = task.run->upper.load();
@@ -132,6 +133,24 @@ void work(TaskQueue& queue, const EngineSettings& settings) {
 std::size_t clause_limit_within(const EngineSettings& settings) {
   if (settings.memory_limit == 0) return settings.clause_limit;
   return std::min(settings.clause_limit, settings.memory_limit / UPFRONT_CLAUSE_SHARE / BYTES_PER_UPFRONT_CLAUSE);
+}
+
+// What the lower sides' solvers of one component may take together: the
+// setting, within a share of the memory limit and of the machine; 0 for any.
+std::size_t solver_budget(const EngineSettings& settings) {
+  std::size_t budget = settings.solver_memory;
+  auto within = [&budget](std::size_t cap) {
+    if (cap != 0) budget = budget == 0 ? cap : std::min(budget, cap);
+  };
+  within(settings.memory_limit / UPFRONT_CLAUSE_SHARE);
+  within(machine_bytes() / MACHINE_SOLVER_SHARE);
+  return budget;
+}
+
+// True when `sides` lower sides of a component of n vertices fit the
+// budget by their vertices alone (the clauses are counted when each starts).
+bool lower_sides_fit(VertexId n, std::size_t sides, std::size_t budget) {
+  return budget == 0 || sides * lower_side_bytes(n, 0) <= budget;
 }
 
 // As many workers as threads asked for and tasks to run (more would only
@@ -205,13 +224,15 @@ RunList solve_components(const std::vector<Component>& components, const RunCloc
   const bool shared = settings.threads < tasks;
   const SteadyClock::duration lower_longest = shared ? settings.longest_slice : settings.unshared_slice;
   const SteadyClock::duration upper_longest = shared ? settings.longest_slice / 3 : settings.unshared_slice;
-  std::vector<std::unique_ptr<Task>> late;  // queued after the first step of every component
+  std::vector<std::unique_ptr<Task>> large;  // upper sides queued after every small component's first steps
+  std::vector<std::unique_ptr<Task>> late;   // queued after the first step of every component
   for (std::size_t i = 0; i < components.size(); ++i) {
     const Component& c = components[i];
     auto run = std::make_unique<ComponentRun>();
     run->component = &c;
     run->clock = &clock;
     run->clause_limit = clause_limit_within(settings);
+    run->solver_budget = solver_budget(settings);
     run->parts = settings.parts;
     run->seed = settings.seed;
     auto upper = upper_task(*run, settings, 0, upper_longest);
@@ -220,15 +241,20 @@ RunList solve_components(const std::vector<Component>& components, const RunCloc
     // step, before the upper side would find anything: it goes first. On a
     // large one the greedy set comes first, as the answer to fall back on,
     // and its lower side and further sides wait until every component has
-    // had its first step: their first step can take seconds.
+    // had its first step: their first step can take seconds. So does its
+    // greedy set, after the small components' first steps: on one thread
+    // every component then has a set soon.
     const bool lower_first = c.graph.size() <= LOWER_FIRST_LARGEST;
     if (settings.parts.lower_side && lower_first) queue.waiting.push_back(std::move(lower));
-    queue.waiting.push_back(std::move(upper));
+    if (lower_first)
+      queue.waiting.push_back(std::move(upper));
+    else
+      large.push_back(std::move(upper));
     if (settings.parts.lower_side && !lower_first) late.push_back(std::move(lower));
     for (std::size_t k = 1; k <= extra[i]; ++k) {
       // Further lower sides and walks alternate, a lower side first.
       const bool lower_side = settings.parts.lower_side && k % 2 == 1 && (k + 1) / 2 <= MOST_FURTHER_LOWER &&
-                              c.graph.size() <= EXTRA_LOWER_LARGEST;
+                              lower_sides_fit(c.graph.size(), (k + 1) / 2 + 1, run->solver_budget);
       if (lower_side)
         late.push_back(lower_task(*run, settings, (k + 1) / 2, true, lower_longest));
       else
@@ -236,6 +262,7 @@ RunList solve_components(const std::vector<Component>& components, const RunCloc
     }
     runs.push_back(std::move(run));
   }
+  for (std::unique_ptr<Task>& task : large) queue.waiting.push_back(std::move(task));
   for (std::unique_ptr<Task>& task : late) queue.waiting.push_back(std::move(task));
   std::vector<std::thread> workers = start_workers(queue, settings);
   if (workers.empty()) {

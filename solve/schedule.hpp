@@ -22,6 +22,7 @@ struct EngineSettings {
   std::uint64_t seed = 0;                  // where every random choice of the engines starts
   VertexId extra_sides_smallest = 64;      // smaller components get no further sides: they close at once
   std::size_t memory_limit = 0;            // resident bytes the run keeps under (memory.hpp), 0 for none
+  std::size_t solver_memory = 512ull << 20; // bytes the lower sides' solvers of one component may take, 0 for any
   SteadyClock::duration first_slice = std::chrono::milliseconds(2);    // length of a task's first step
   SteadyClock::duration longest_slice = std::chrono::milliseconds(200); // longest step on a shared thread
   SteadyClock::duration unshared_slice = std::chrono::seconds(5);       // longest step on a thread of its own

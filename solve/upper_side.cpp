@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <thread>
 
 #include "repair.hpp"
 #include "sat_solver.hpp"
@@ -14,10 +15,35 @@ constexpr std::size_t MOVES_PER_LOOK = 16;
 constexpr std::uint64_t WALK_SEED = 0x2c1ab;
 // The step from which the linear search runs.
 constexpr std::size_t LINEAR_SEARCH_FROM_STEP = 4;
+// Components of at least this many vertices get the star set before the
+// greedy one, whose rounds take seconds there, and their further walks
+// start from the run's best set instead of a greedy set of their own:
+// several greedy sets at once would cost their scratch each, for sets
+// alike.
+constexpr VertexId LARGE_COMPONENT = 1 << 16;
+// How long a further walk waits for the run's first set.
+constexpr auto FIRST_SET_WAIT = std::chrono::milliseconds(5);
+
+// A further walk of a large component starts from the run's best set, once
+// there is one; false while there is none.
+bool start_from_best(ComponentRun& run, UpperSide& side) {
+  std::vector<char> best = best_solution(run);
+  if (best.empty()) {
+    std::this_thread::sleep_for(FIRST_SET_WAIT);
+    return false;
+  }
+  side.walk = start_local_search(run.component->graph, std::move(best), WALK_SEED + side.seed);
+  side.started = true;
+  return true;
+}
 
 // Stopped, the greedy set is still valid: it is offered all the same.
 void start(ComponentRun& run, UpperSide& side, const StopTest& stop) {
   const CompactGraph& g = run.component->graph;
+  if (g.size() >= LARGE_COMPONENT) {
+    std::vector<char> stars = star_deletion_set(g);
+    offer_solution(run, stars, total_weight(g, stars), ClosedBy::upper_side);
+  }
   std::vector<char> greedy = greedy_deletion_set(g, side.seed, stop);
   offer_solution(run, greedy, total_weight(g, greedy), ClosedBy::upper_side);
   side.walk = start_local_search(g, std::move(greedy), WALK_SEED + side.seed);
@@ -79,6 +105,8 @@ void upper_step(ComponentRun& run, UpperSide& side, SteadyClock::time_point slic
   const CompactGraph& g = run.component->graph;
   const StopTest stop = stop_test_of(run);
   side.slice_end = slice_end;
+  const bool large = g.size() >= LARGE_COMPONENT;
+  if (!side.started && large && side.walk_only && !start_from_best(run, side)) return;
   if (!side.started) start(run, side, stop);
   share_best(run, side);
   if (!run.parts.linear_search || side.walk_only) side.no_solver = true;

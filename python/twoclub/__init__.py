@@ -125,7 +125,7 @@ def solve(graph, *, costs=None, keep=(), progress=None, without=(), **settings):
     without: engine parts to turn off (see parts()).
     Further keywords are the engine's settings (see options()): time_limit
     (seconds), threads (default the machine's cores), seed, memory_limit,
-    clause_limit, totalizer_limit.
+    solver_memory, clause_limit, totalizer_limit.
 
     The first Ctrl-C ends the run with the best set found (status
     "interrupted"); a second one raises KeyboardInterrupt.

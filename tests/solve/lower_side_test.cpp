@@ -215,3 +215,61 @@ TEST(SharedCores, AreForcedByTheClausesOfTheComponent) {
 }
 
 }  // namespace
+
+namespace {
+
+// The memory budget of the lower sides: a side it does not hold makes no
+// clause and no solver, and its bound is exactly its packing's; the sides
+// it holds take their room out of it, so the next one may not fit.
+TEST(LowerSideBudget, ASidePastTheBudgetKeepsThePackingBoundAlone) {
+  std::vector<Component> components = side_cases();
+  RunClock clock;
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    const CompactGraph& g = components[i].graph;
+    SCOPED_TRACE("component " + std::to_string(i) + ":\n" + small(g).edge_list());
+    const std::size_t one_side = lower_side_bytes(g.size(), 0);
+    struct BudgetCase {
+      std::size_t budget;
+      bool first_solves;
+    };
+    for (const BudgetCase& b : {BudgetCase{1, false}, BudgetCase{one_side - 1, false}, BudgetCase{0, true}}) {
+      ComponentRun run;
+      run.component = &components[i];
+      run.clock = &clock;
+      run.solver_budget = b.budget;
+      LowerSide lower;
+      lower.variant = lower_variant(0, 0, false);
+      lower_step(run, lower, SteadyClock::now() + std::chrono::milliseconds(50));
+      EXPECT_EQ(lower.packing_only, !b.first_solves) << "budget " << b.budget;
+      if (b.first_solves) continue;
+      EXPECT_EQ(lower.solver, nullptr);
+      EXPECT_TRUE(run.clauses.clauses.empty()) << "clauses made for a side without a solver";
+      EXPECT_EQ(run.lower.load(), std::min(run.upper.load(), packed_weight(g, disjoint_far_paths(g, {}, 0))));
+      EXPECT_LE(run.lower.load(), min_weight_deletion(g));
+    }
+  }
+}
+
+TEST(LowerSideBudget, TheSecondSideFindsTheFirstOnesRoomTaken) {
+  std::vector<Component> components = side_cases();
+  RunClock clock;
+  const Component& c = components.back();
+  ComponentRun run;
+  run.component = &c;
+  run.clock = &clock;
+  run.clause_limit = 1'000'000;
+  // Room for one side with every clause, and for less than the vertices of another.
+  ClauseStore all;
+  ASSERT_TRUE(add_all_clauses(c.graph, run.clause_limit, all));
+  run.solver_budget = lower_side_bytes(c.graph.size(), all.clauses.size()) + lower_side_bytes(c.graph.size(), 0) - 1;
+  LowerSide first, second;
+  first.variant = lower_variant(0, 0, true);
+  second.variant = lower_variant(1, 0, true);
+  lower_step(run, first, SteadyClock::now() + std::chrono::milliseconds(50));
+  lower_step(run, second, SteadyClock::now() + std::chrono::milliseconds(50));
+  ASSERT_FALSE(run.clauses.clauses.empty()) << "a component without clauses shows nothing here";
+  EXPECT_FALSE(first.packing_only);
+  EXPECT_TRUE(second.packing_only);
+}
+
+}  // namespace

@@ -41,6 +41,19 @@ TEST(Repair, GreedySetIsValidAndMinimal) {
   }
 }
 
+// The one-pass set: valid on any graph, and it keeps every star centre,
+// so it never deletes a whole graph.
+TEST(Repair, StarSetIsValidAndKeepsSomething) {
+  for (int i = 0; i < 150; ++i) {
+    SmallGraph s = varied_graph(i, 4, 14);
+    CompactGraph g = compact(s);
+    std::vector<char> deleted = star_deletion_set(g);
+    ASSERT_EQ(deleted.size(), g.size());
+    EXPECT_TRUE(valid_deletion(g, deleted)) << s.edge_list() << "deleted " << letters_of(deleted);
+    EXPECT_LT(std::count(deleted.begin(), deleted.end(), 1), static_cast<std::ptrdiff_t>(g.size())) << s.edge_list();
+  }
+}
+
 TEST(Repair, FromAnyStartAndAnyLocksTheResultIsValid) {
   std::mt19937 coin(3);
   for (int i = 0; i < 150; ++i) {

@@ -31,12 +31,14 @@ bool budget_holds(const ComponentRun& run, std::size_t taken, std::size_t bytes)
 }
 
 // Takes room for the side's solver out of the run's budget; false when the
-// budget does not hold it.
-bool reserve_solver(ComponentRun& run, std::size_t clauses) {
-  const std::size_t bytes = lower_side_bytes(run.component->graph.size(), clauses);
+// budget does not hold it (its vertices alone, unless `clauses_must_fit`).
+bool reserve_solver(ComponentRun& run, std::size_t clauses, bool clauses_must_fit) {
+  const VertexId n = run.component->graph.size();
+  const std::size_t bytes = lower_side_bytes(n, clauses);
+  const std::size_t must_fit = clauses_must_fit ? bytes : lower_side_bytes(n, 0);
   std::size_t taken = run.solver_taken.load();
   do {
-    if (!budget_holds(run, taken, bytes)) return false;
+    if (!budget_holds(run, taken, must_fit)) return false;
   } while (!run.solver_taken.compare_exchange_weak(taken, taken + bytes));
   return true;
 }
@@ -86,7 +88,7 @@ void start(ComponentRun& run, LowerSide& side, const StopTest& stop) {
     std::lock_guard guard(run.clauses.lock);
     clauses = run.clauses.clauses.size();
   }
-  if (!reserve_solver(run, clauses)) return pack_only(run, side, seeds);
+  if (!reserve_solver(run, clauses, side.variant.clauses_fit_budget)) return pack_only(run, side, seeds);
   side.solver = make_solver(run, side.slice_end, side.give_up, side.vars);
   side.scratch.resize(g.size());
   side.marks = RepairMarks(g.size());
@@ -201,6 +203,10 @@ LowerVariant lower_variant(std::size_t k, std::uint64_t seed, bool sharing) {
       {0, true, true, false},   // the first side's strategy on another packing
   };
   LowerVariant variant = k == 0 ? LowerVariant{} : FURTHER[(k - 1) % std::size(FURTHER)];
+  // The first side's clauses are in the store already, up to the clause
+  // limit: a solver over them is the component's strongest bound, and only
+  // its vertices decide whether it is built. Further sides must fit whole.
+  variant.clauses_fit_budget = k != 0;
   variant.seed = seed + k;
   variant.share_cores = sharing;
   return variant;

@@ -49,6 +49,7 @@ struct LowerVariant {
   bool disjoint_cores = true;   // keep a core's literals out until the next model
   bool minimize = true;         // drop core literals one by one
   bool share_cores = false;     // put cores over vertex literals alone in the clause store
+  bool clauses_fit_budget = true;  // the side starts only when its clauses fit the solver budget too
 };
 
 // The strategy of the lower side number k of a component, 0 for the first,

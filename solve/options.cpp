@@ -33,7 +33,8 @@ const std::vector<OptionRow>& option_rows() {
        "dropped, past it the run stops with the best set (status \"memory limit\")"},
       {"solver-memory", &SolveSettings::solver_memory, 0, 0, "MB",
        "Most megabytes the SAT solvers of one component's lower sides may take together, as estimated from its "
-       "vertices and clauses: a lower side past it keeps the bound of disjoint far paths alone (0: any)"},
+       "vertices and clauses: a lower side past it keeps the bound of disjoint far paths alone (the first one "
+       "needs room for its vertices only; 0: any)"},
       {"clause-limit", &SolveSettings::clause_limit, 0, ANY_COUNT, "N",
        "Most path clauses built up front per component; past it they are added as needed (0: always)"},
       {"totalizer-limit", &SolveSettings::totalizer_limit, 0, ANY_COUNT, "N",

@@ -272,4 +272,29 @@ TEST(LowerSideBudget, TheSecondSideFindsTheFirstOnesRoomTaken) {
   EXPECT_TRUE(second.packing_only);
 }
 
+TEST(LowerSideBudget, TheFirstSideNeedsRoomForItsVerticesAFurtherOneForItsClausesToo) {
+  std::vector<Component> components = side_cases();
+  RunClock clock;
+  const Component& c = components.back();
+  // Room for the vertices of one side, not for its clauses.
+  const std::size_t budget = lower_side_bytes(c.graph.size(), 0);
+  struct SideCase {
+    std::size_t k;
+    bool solves;
+  };
+  for (const SideCase& side : {SideCase{0, true}, SideCase{1, false}}) {
+    ComponentRun run;
+    run.component = &c;
+    run.clock = &clock;
+    run.clause_limit = 1'000'000;
+    run.solver_budget = budget;
+    LowerSide lower;
+    lower.variant = lower_variant(side.k, 0, true);
+    lower_step(run, lower, SteadyClock::now() + std::chrono::milliseconds(50));
+    ASSERT_FALSE(run.clauses.clauses.empty()) << "a component without clauses shows nothing here";
+    EXPECT_EQ(lower.packing_only, !side.solves) << "side " << side.k;
+    EXPECT_LE(run.lower.load(), min_weight_deletion(c.graph));
+  }
+}
+
 }  // namespace

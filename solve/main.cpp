@@ -44,8 +44,7 @@ struct Options {
 
 // The input graph with its names and what the files around it say.
 struct InputGraph : GraphInput {
-  std::int64_t keep_weight = 0;  // weight of a kept vertex, 0 when none is kept
-  bool kept_apart = false;       // kept vertices alone show that no valid set keeps them all
+  KeptVertices kept;             // the --keep vertices and their weight
   bool costs = false;            // vertices have costs (METIS weights or --costs)
 };
 
@@ -181,17 +180,15 @@ int reading_failed(const std::string& path, const ReadFailure& failure) {
 int read_costs_and_keep(const Options& options, InputGraph& input) {
   ReadFailure failure;
   std::vector<std::int64_t> costs = input.graph.weight;
-  std::vector<char> kept;
   if (!options.costs.empty() && !read_costs_file(options.costs, input, costs, failure))
     return reading_failed(options.costs, failure);
   if (!options.keep.empty()) {
-    kept.assign(input.graph.size(), 0);
-    if (!read_kept_file(options.keep, input, kept, failure)) return reading_failed(options.keep, failure);
+    input.kept.flags.assign(input.graph.size(), 0);
+    if (!read_kept_file(options.keep, input, input.kept.flags, failure)) return reading_failed(options.keep, failure);
   }
   input.costs = input.weighted || !options.costs.empty();
-  input.keep_weight = apply_costs_and_keep(input.graph, costs, kept);
-  input.kept_apart = kept_far_apart(input.graph, kept);
-  if (input.keep_weight < 0) {
+  input.kept.weight = apply_costs_and_keep(input.graph, costs, input.kept.flags);
+  if (input.kept.weight < 0) {
     std::cerr << "twoclub-solve: the costs add up to more than " << MOST_TOTAL_WEIGHT << '\n';
     return EXIT_USAGE;
   }
@@ -231,13 +228,6 @@ int print_answer(const Options& options, const InputGraph& input, const RunClock
 
 // Solves the graph and prints the answer; returns the exit status.
 int solve_and_report(const Options& options, const InputGraph& input, const RunClock& clock, RetiredTasks& retired) {
-  if (input.kept_apart) {
-    Answer answer;
-    answer.status = RunStatus::infeasible;
-    answer.found = false;
-    answer.deleted.assign(input.graph.size(), 0);
-    return print_answer(options, input, clock, answer);
-  }
   ProgressLine line;
   line.clock = &clock;
   line.terminal = isatty(STDERR_FILENO);
@@ -247,12 +237,11 @@ int solve_and_report(const Options& options, const InputGraph& input, const RunC
   };
   hooks.engines_done = [&line] { end_progress(line); };
   hooks.retired = &retired;
-  SolveOutcome outcome = run_solve(input.graph, clock, options.settings, hooks);
+  SolveOutcome outcome = run_solve(input.graph, clock, options.settings, hooks, input.kept);
   if (!outcome.valid) {
     std::cerr << "twoclub-solve: internal error: the deletion set found leaves a component of diameter 3 or more\n";
     return EXIT_INTERNAL;
   }
-  judge_kept(outcome.answer, input.keep_weight);
   return print_answer(options, input, clock, outcome.answer);
 }
 

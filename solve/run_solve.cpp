@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "keep.hpp"
 #include "reduce.hpp"
 #include "stop.hpp"
 
@@ -39,7 +40,16 @@ RunBounds run_bounds(const RunList& runs) {
 }
 
 SolveOutcome run_solve(const CompactGraph& input, const RunClock& clock, const SolveSettings& settings,
-                       const SolveHooks& hooks) {
+                       const SolveHooks& hooks, const KeptVertices& kept) {
+  SolveOutcome outcome;
+  if (kept_far_apart(input, kept.flags)) {
+    outcome.answer.status = RunStatus::infeasible;
+    outcome.answer.found = false;
+    outcome.answer.deleted.assign(input.size(), 0);
+    outcome.valid = true;
+    outcome.answer.seconds = elapsed_seconds(clock);
+    return outcome;
+  }
   const EngineSettings engine = engine_settings(settings);
   std::vector<Component> components = reduce_and_split(input, engine.parts.twins, [&] {
     if (hooks.poll) hooks.poll();
@@ -53,10 +63,10 @@ SolveOutcome run_solve(const CompactGraph& input, const RunClock& clock, const S
   for (auto& run : runs) std::vector<std::vector<int>>().swap(run->clauses.clauses);
   complete_solutions(runs);
 
-  SolveOutcome outcome;
   outcome.answer = gather_answer(input.size(), runs);
   outcome.answer.status = run_status(runs);
   outcome.valid = answer_is_valid(input, outcome.answer);
+  judge_kept(outcome.answer, kept.weight);
   outcome.answer.seconds = elapsed_seconds(clock);
   return outcome;
 }

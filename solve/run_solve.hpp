@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "answer.hpp"
 #include "clock.hpp"
@@ -39,13 +40,22 @@ struct SolveHooks {
   RetiredTasks* retired = nullptr;
 };
 
+// The vertices that must stay, as the input's weights already carry them
+// (keep.hpp).
+struct KeptVertices {
+  std::vector<char> flags;  // nonzero for kept, one per vertex; empty when none is kept
+  std::int64_t weight = 0;  // the keep weight, 0 when none is kept
+};
+
 struct SolveOutcome {
   Answer answer;       // status, bounds, seconds and the deletion set
   bool valid = false;  // the deletion set passed its check
 };
 
-// Solves `input` (its weights are the vertices' costs) until its bounds
-// meet, `clock`'s deadline passes or a stop is asked for. May throw
-// std::bad_alloc.
+// Solves `input` (its weights are the vertices' costs, kept vertices
+// weighing `kept.weight`) until its bounds meet, `clock`'s deadline passes
+// or a stop is asked for, and judges the answer by the kept vertices; when
+// they alone show that no valid set keeps them all, no engine runs. May
+// throw std::bad_alloc.
 SolveOutcome run_solve(const CompactGraph& input, const RunClock& clock, const SolveSettings& settings,
-                       const SolveHooks& hooks);
+                       const SolveHooks& hooks, const KeptVertices& kept = {});

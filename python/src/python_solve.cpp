@@ -110,14 +110,15 @@ py::dict solve_edges(const InputEdges& edges, const std::vector<std::int64_t>& c
                      const py::dict& keywords, const std::vector<std::string>& without, const py::object& progress,
                      double spent) {
   const SolveSettings settings = settings_from_keywords(keywords, without);
-  const std::vector<char> kept_flags = flags_of(kept);
+  KeptVertices kept_vertices;
+  kept_vertices.flags = flags_of(kept);
   CompactGraph graph = compact_graph_of(edges);
-  const std::int64_t keep_weight = apply_costs_and_keep(graph, costs, kept_flags);
-  if (keep_weight < 0) throw py::value_error("costs: the total cost is too large for the engine");
+  kept_vertices.weight = apply_costs_and_keep(graph, costs, kept_vertices.flags);
+  if (kept_vertices.weight < 0) throw py::value_error("costs: the total cost is too large for the engine");
 
   Watch watch;
   watch.progress = &progress;
-  watch.keep_weight = keep_weight;
+  watch.keep_weight = kept_vertices.weight;
   clear_stop();
   stop_shedding();
   RunClock clock;
@@ -130,7 +131,7 @@ py::dict solve_edges(const InputEdges& edges, const std::vector<std::int64_t>& c
   SolveOutcome outcome;
   {
     py::gil_scoped_release release;
-    outcome = run_solve(graph, clock, settings, hooks);
+    outcome = run_solve(graph, clock, settings, hooks, kept_vertices);
   }
   // A Ctrl-C while the answer was gathered counts too: after a first it raises.
   poll_signals(watch);
@@ -141,9 +142,7 @@ py::dict solve_edges(const InputEdges& edges, const std::vector<std::int64_t>& c
   if (!outcome.valid)
     throw std::runtime_error("internal error: the deletion set found leaves a component of diameter 3 or more");
 
-  Answer& answer = outcome.answer;
-  if (kept_far_apart(graph, kept_flags)) answer.status = RunStatus::infeasible;
-  judge_kept(answer, keep_weight);
+  const Answer& answer = outcome.answer;
   const bool infeasible = answer.status == RunStatus::infeasible;
   const bool has_set = answer.found && !infeasible;
   py::dict result;

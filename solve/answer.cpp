@@ -11,29 +11,6 @@
 #include "far_paths.hpp"
 #include "reduce.hpp"
 
-Answer gather_answer(std::size_t input_vertices, std::vector<std::unique_ptr<ComponentRun>>& runs) {
-  Answer answer;
-  answer.deleted.assign(input_vertices, 0);
-  for (auto& run : runs) {
-    const Component& c = *run->component;
-    std::vector<char> best = best_solution(*run);
-    for (VertexId v = 0; v < best.size(); ++v)
-      if (best[v])
-        for (VertexId input : c.members[v]) answer.deleted[input] = 1;
-    ComponentAnswer line;
-    line.vertices = c.input_vertices;
-    line.edges = c.input_edges;
-    line.upper = run->upper.load();
-    line.lower = run->lower.load();
-    assert(line.lower <= line.upper);
-    line.closed_by = run->closed ? run->closed_by : ClosedBy::open;
-    answer.lower += line.lower;
-    answer.upper += line.upper;
-    answer.components.push_back(line);
-  }
-  return answer;
-}
-
 bool answer_is_valid(const CompactGraph& input, const Answer& answer) {
   BallScratch scratch(input.size());
   // Never stopped: no answer is printed unchecked, so the test must be fast

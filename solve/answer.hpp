@@ -4,14 +4,15 @@
 
 #include <cstdint>
 #include <iosfwd>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "graph/compact_graph.hpp"
-#include "component_run.hpp"
 #include "output_file.hpp"
+
+// Which engine settled a component.
+enum class ClosedBy { open, lower_side, upper_side };
 
 // How the run ended.
 enum class RunStatus { optimal, time_limit, interrupted, memory_limit, infeasible };
@@ -47,9 +48,6 @@ struct ReportHeader {
   bool weighted = false;         // vertices have costs: the bounds are costs, a cost line is added
   AnswerForm form = AnswerForm::names;
 };
-
-// Gathers the best sets of the runs into one deletion set of the input graph.
-Answer gather_answer(std::size_t input_vertices, std::vector<std::unique_ptr<ComponentRun>>& runs);
 
 // True when the answer's deletion set leaves only 2-clubs in the input graph.
 bool answer_is_valid(const CompactGraph& input, const Answer& answer);

@@ -69,7 +69,7 @@ void raise_lower(ComponentRun& run, std::int64_t lower, ClosedBy by) {
   close_if_met(run, by);
 }
 
-bool should_stop(const ComponentRun& run) { return run.closed.load() || time_is_up(*run.clock); }
+bool should_stop(const ComponentRun& run) { return run.closed.load() || must_stop(*run.control); }
 
 StopTest stop_test_of(const ComponentRun& run) {
   return [&run] { return should_stop(run); };

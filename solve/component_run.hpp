@@ -11,39 +11,21 @@
 #include <string>
 #include <vector>
 
+#include "answer.hpp"
 #include "clauses.hpp"
-#include "clock.hpp"
+#include "engine_settings.hpp"
 #include "reduce.hpp"
 #include "repair.hpp"
+#include "run_control.hpp"
 #include "stop_poll.hpp"
-
-// The parts of the engine that may be turned off, to measure what each
-// one contributes. Every part is on by default; none is needed for a
-// correct answer, only for a fast one.
-struct EngineParts {
-  bool twins = true;           // merge twins into weighted vertices
-  bool seed = true;            // seed the lower side with disjoint far paths
-  bool disjoint_cores = true;  // keep the literals of a core out until the next model
-  bool trim = true;            // shrink each core by solving again under it
-  bool minimize = true;        // drop core literals one by one
-  bool harden = true;          // fix soft literals that only a heavier set could falsify
-  bool phases = true;          // start the lower side's solver from the best set
-  bool local_search = true;    // walk from the best set on the upper side
-  bool linear_search = true;   // "at most best - 1" on the upper side's own solver
-  bool lower_side = true;      // run the core-guided lower side at all
-};
-
-// Which engine settled a component.
-enum class ClosedBy { open, lower_side, upper_side };
 
 struct ComponentRun {
   const Component* component = nullptr;  // the component solved
-  const RunClock* clock = nullptr;       // the run's deadline
+  RunControl* control = nullptr;         // the run's clock, stop cause and shedding
+  const EngineSettings* settings = nullptr;  // the run's settings: parts turned on, seed
   std::size_t clause_limit = 0;          // most induced-path clauses added up front
   std::size_t solver_budget = 0;         // bytes the lower sides' solvers may take together, 0 for any
   std::atomic<std::size_t> solver_taken{0};  // bytes the lower sides' solvers took so far (estimated)
-  EngineParts parts;                     // the parts turned on
-  std::uint64_t seed = 0;                // the run's seed, where its engines start their random choices
   ClauseStore clauses;                   // clauses known for the component
   std::mutex clauses_lock;               // held while the up-front clauses are made
   bool clauses_made = false;             // they are made (under clauses_lock)
@@ -71,7 +53,7 @@ void offer_model(ComponentRun& run, std::vector<char> deleted, bool valid, BallS
 void raise_lower(ComponentRun& run, std::int64_t lower, ClosedBy by);
 
 // True when an engine of the component should stop working: the component
-// is closed or the run is out of time.
+// is closed or the run must stop.
 bool should_stop(const ComponentRun& run);
 
 // should_stop(run) as a stop test for the engines' long loops.

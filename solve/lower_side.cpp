@@ -79,7 +79,7 @@ std::size_t relax_seeds(LowerSide& side, const std::vector<FarPath>& seeds, cons
 void start(ComponentRun& run, LowerSide& side, const StopTest& stop) {
   const CompactGraph& g = run.component->graph;
   std::vector<FarPath> seeds;
-  if (run.parts.seed) seeds = disjoint_far_paths(g, stop, side.variant.seed);
+  if (run.settings->parts.seed) seeds = disjoint_far_paths(g, stop, side.variant.seed);
   // The vertices alone may be past the budget: then no clause is made for it.
   if (!budget_holds(run, run.solver_taken.load(), lower_side_bytes(g.size(), 0))) return pack_only(run, side, seeds);
   make_clauses(run);
@@ -156,7 +156,7 @@ std::vector<int> minimize_core(LowerSide& side, std::vector<int> core) {
 
 // Points the solver's phases at the best deletion set, when it is new.
 void set_phases(ComponentRun& run, LowerSide& side) {
-  if (!run.parts.phases) return;
+  if (!run.settings->parts.phases) return;
   std::int64_t upper = run.upper.load();
   if (upper == side.phases_from) return;
   std::vector<char> best = best_solution(run);
@@ -170,7 +170,7 @@ void set_phases(ComponentRun& run, LowerSide& side) {
 // satisfy it. The bound proven from then on holds for lighter sets only,
 // which is all it must do: the optimum is the best set or one of them.
 void harden(ComponentRun& run, LowerSide& side) {
-  if (!run.parts.harden) return;
+  if (!run.settings->parts.harden) return;
   std::int64_t gap = run.upper.load() - side.lower;
   for (SoftLiteral& soft : side.softs) {
     if (soft.weight == 0 || soft.weight < gap) continue;
@@ -276,13 +276,13 @@ void lower_step(ComponentRun& run, LowerSide& side, SteadyClock::time_point slic
         return;
       }
       std::vector<int> core = raw;
-      if (run.parts.trim) core = trim_core(side, std::move(core));
-      if (run.parts.minimize && side.variant.minimize) core = minimize_core(side, std::move(core));
+      if (run.settings->parts.trim) core = trim_core(side, std::move(core));
+      if (run.settings->parts.minimize && side.variant.minimize) core = minimize_core(side, std::move(core));
       share_core(run, side, core);
       // Cores found before the next model are disjoint: their literals,
       // old and new, sit out until then.
       std::vector<int> made = relax_core(side, core);
-      if (run.parts.disjoint_cores && side.variant.disjoint_cores) {
+      if (run.settings->parts.disjoint_cores && side.variant.disjoint_cores) {
         side.held.insert(core.begin(), core.end());
         side.held.insert(made.begin(), made.end());
       }

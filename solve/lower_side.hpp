@@ -26,7 +26,7 @@
 
 #include <cadical.hpp>
 
-#include "clock.hpp"
+#include "give_up.hpp"
 #include "component_run.hpp"
 #include "far_paths.hpp"
 #include "repair.hpp"

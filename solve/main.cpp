@@ -17,7 +17,7 @@
 #include "options.hpp"
 #include "read_graph.hpp"
 #include "run_solve.hpp"
-#include "stop.hpp"
+#include "stop_signals.hpp"
 #include "vertex_lists.hpp"
 
 namespace {
@@ -38,13 +38,13 @@ struct Options {
   std::string json;          // JSON output file, empty for none
   std::string clusters;      // clusters output file, empty for none
   bool quiet = false;        // no progress on standard error
-  SolveSettings settings = default_settings();
+  SolveSettings settings;
   std::vector<std::string> without;  // engine parts turned off
 };
 
 // The input graph with its names and what the files around it say.
 struct InputGraph : GraphInput {
-  KeptVertices kept;             // the --keep vertices and their weight
+  SolveRequest request;          // the costs and the --keep vertices
   bool costs = false;            // vertices have costs (METIS weights or --costs)
 };
 
@@ -175,23 +175,20 @@ int reading_failed(const std::string& path, const ReadFailure& failure) {
   return 1;
 }
 
-// Reads the costs and kept vertices named by the options into the graph's
-// weights; on failure says why and returns the exit status, else -1.
+// Reads the costs and kept vertices named by the options into the solve's
+// request; on failure says why and returns the exit status, else -1.
 int read_costs_and_keep(const Options& options, InputGraph& input) {
   ReadFailure failure;
-  std::vector<std::int64_t> costs = input.graph.weight;
-  if (!options.costs.empty() && !read_costs_file(options.costs, input, costs, failure))
-    return reading_failed(options.costs, failure);
+  if (!options.costs.empty()) {
+    input.request.costs = input.graph.weight;
+    if (!read_costs_file(options.costs, input, input.request.costs, failure))
+      return reading_failed(options.costs, failure);
+  }
   if (!options.keep.empty()) {
-    input.kept.flags.assign(input.graph.size(), 0);
-    if (!read_kept_file(options.keep, input, input.kept.flags, failure)) return reading_failed(options.keep, failure);
+    input.request.kept.assign(input.graph.size(), 0);
+    if (!read_kept_file(options.keep, input, input.request.kept, failure)) return reading_failed(options.keep, failure);
   }
   input.costs = input.weighted || !options.costs.empty();
-  input.kept.weight = apply_costs_and_keep(input.graph, costs, input.kept.flags);
-  if (input.kept.weight < 0) {
-    std::cerr << "twoclub-solve: the costs add up to more than " << MOST_TOTAL_WEIGHT << '\n';
-    return EXIT_USAGE;
-  }
   return -1;
 }
 
@@ -205,8 +202,8 @@ int read_graph(const Options& options, InputGraph& input) {
 }
 
 // Prints the answer and writes its files; returns the exit status.
-int print_answer(const Options& options, const InputGraph& input, const RunClock& clock, Answer& answer) {
-  answer.seconds = elapsed_seconds(clock);
+int print_answer(const Options& options, const InputGraph& input, Answer& answer) {
+  answer.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - input.request.start).count();
   ReportHeader header;
   header.vertices = input.graph.size();
   header.edges = input.graph.edge_count();
@@ -227,22 +224,26 @@ int print_answer(const Options& options, const InputGraph& input, const RunClock
 }
 
 // Solves the graph and prints the answer; returns the exit status.
-int solve_and_report(const Options& options, const InputGraph& input, const RunClock& clock, RetiredTasks& retired) {
+int solve_and_report(const Options& options, InputGraph& input, RetiredTasks& retired) {
   ProgressLine line;
-  line.clock = &clock;
   line.terminal = isatty(STDERR_FILENO);
   SolveHooks hooks;
-  hooks.progress = [&](const RunList& r) {
-    if (!options.quiet) show_progress(line, r);
+  hooks.progress = [&](const BoundsSnapshot& bounds) {
+    if (!options.quiet) show_progress(line, bounds);
+    return false;
   };
   hooks.engines_done = [&line] { end_progress(line); };
   hooks.retired = &retired;
-  SolveOutcome outcome = run_solve(input.graph, clock, options.settings, hooks, input.kept);
+  SolveOutcome outcome = run_solve(input.graph, input.request, options.settings, hooks);
+  if (outcome.weight_too_large) {
+    std::cerr << "twoclub-solve: the costs add up to more than " << MOST_TOTAL_WEIGHT << '\n';
+    return EXIT_USAGE;
+  }
   if (!outcome.valid) {
     std::cerr << "twoclub-solve: internal error: the deletion set found leaves a component of diameter 3 or more\n";
     return EXIT_INTERNAL;
   }
-  return print_answer(options, input, clock, outcome.answer);
+  return print_answer(options, input, outcome.answer);
 }
 
 // Ends the process with `status` once the streams are flushed, without
@@ -261,15 +262,16 @@ int end_now(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  RunClock clock;
+  const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
   Options options;
   if (int status = parse_command_line(argc, argv, options); status >= 0) return status;
   if (int status = check_outputs(options); status >= 0) return status;
-  set_time_limit(clock, options.settings.time_limit);
   install_stop_handlers();
   std::ios::sync_with_stdio(false);
 
   InputGraph input;
+  input.request.start = start;
+  input.request.stop_flag = &stop_signal_flag();
   if (int status = read_graph(options, input); status >= 0) return status;
   begin_solving();
   // The engines of a stopped run and the input graph are left to the end
@@ -277,7 +279,7 @@ int main(int argc, char** argv) {
   RetiredTasks retired;
   int status = EXIT_IO;
   try {
-    status = solve_and_report(options, input, clock, retired);
+    status = solve_and_report(options, input, retired);
   } catch (const std::bad_alloc&) {
     std::cerr << "twoclub-solve: out of memory before an answer could be checked and written\n";
   }

@@ -3,16 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
-
-#include "stop.hpp"
-
-namespace {
-
-std::atomic<bool> shedding{false};  // the engines were asked to shed their solvers
-
-}  // namespace
 
 std::size_t machine_bytes() {
   long pages = ::sysconf(_SC_PHYS_PAGES);
@@ -35,17 +26,4 @@ std::size_t resident_bytes() {
   unsigned long long pages = std::strtoull(rest, nullptr, 10);
   long page = ::sysconf(_SC_PAGESIZE);
   return page > 0 ? static_cast<std::size_t>(pages) * static_cast<std::size_t>(page) : 0;
-}
-
-bool memory_is_short() { return shedding.load(std::memory_order_relaxed); }
-
-void ask_to_shed_memory() { shedding = true; }
-
-void stop_shedding() { shedding = false; }
-
-void watch_memory(std::size_t limit_bytes) {
-  if (limit_bytes == 0) return;
-  std::size_t resident = resident_bytes();
-  if (resident > limit_bytes) request_stop(StopCause::memory);
-  if (static_cast<double>(resident) > SHED_FRACTION * static_cast<double>(limit_bytes)) ask_to_shed_memory();
 }

@@ -1,4 +1,5 @@
-// Memory: the resident size of the process, and the limit a run keeps to.
+// Memory: the resident size of the process and the machine's memory, which
+// a run's limit is held against (run_control.hpp).
 //
 // The limit counts the resident set of the whole process (graph, engines,
 // SAT solvers; what /proc/self/statm reports), looked at about ten times a
@@ -18,16 +19,3 @@ std::size_t resident_bytes();
 
 // The machine's physical memory in bytes; 0 where it cannot be read.
 std::size_t machine_bytes();
-
-// True once the engines were asked to shed (see above).
-bool memory_is_short();
-
-// Asks the engines to shed their solvers.
-void ask_to_shed_memory();
-
-// Forgets an earlier ask to shed, for a new run in the same process.
-void stop_shedding();
-
-// Looks at the resident size against `limit_bytes` (0: no limit): asks to
-// shed past SHED_FRACTION of it, stops the run past it.
-void watch_memory(std::size_t limit_bytes);

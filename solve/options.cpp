@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 #include <sstream>
-#include <thread>
 
 namespace {
 
@@ -15,12 +14,13 @@ constexpr std::uint64_t MOST_THREADS = 1024;
 
 constexpr std::uint64_t ANY_COUNT = std::numeric_limits<std::uint64_t>::max();
 
-std::string python_spelling(std::string name) {
-  std::replace(name.begin(), name.end(), '-', '_');
-  return name;
-}
-
 }  // namespace
+
+std::string python_spelling(std::string_view name) {
+  std::string keyword(name);
+  std::replace(keyword.begin(), keyword.end(), '-', '_');
+  return keyword;
+}
 
 const std::vector<OptionRow>& option_rows() {
   static const std::vector<OptionRow> rows = {
@@ -60,12 +60,6 @@ const std::vector<PartRow>& part_rows() {
       {"lower-side", &EngineParts::lower_side, "run the core-guided lower side at all"},
   };
   return rows;
-}
-
-SolveSettings default_settings() {
-  SolveSettings settings;
-  settings.threads = std::max(1u, std::thread::hardware_concurrency());
-  return settings;
 }
 
 const OptionRow* find_option(std::string_view name) {

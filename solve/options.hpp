@@ -11,11 +11,11 @@
 #include <variant>
 #include <vector>
 
-#include "schedule.hpp"
+#include "engine_settings.hpp"
 
 struct SolveSettings {
   double time_limit = -1;    // seconds, < 0 for none
-  std::uint64_t threads = 1; // worker threads
+  std::uint64_t threads = EngineSettings{}.threads;  // worker threads
   double memory_limit = 0;   // megabytes of resident memory, 0 for none
   double solver_memory = static_cast<double>(EngineSettings{}.solver_memory >> 20);  // megabytes, 0 for any
   std::uint64_t clause_limit = EngineSettings{}.clause_limit;
@@ -46,9 +46,8 @@ struct PartRow {
 const std::vector<OptionRow>& option_rows();
 const std::vector<PartRow>& part_rows();
 
-// The defaults, with as many threads as the machine has cores (the
-// threads row's documented default).
-SolveSettings default_settings();
+// A row's name as a Python keyword: '_' for '-'.
+std::string python_spelling(std::string_view name);
 
 // The row named `name` (command-line or Python spelling), or null.
 const OptionRow* find_option(std::string_view name);

@@ -11,7 +11,7 @@
 #include <iostream>
 #include <optional>
 
-#include "stop.hpp"
+#include "stop_signals.hpp"
 
 namespace {
 

@@ -1,18 +1,15 @@
 #include "progress.hpp"
 
-#include "run_solve.hpp"
-
-void show_progress(ProgressLine& line, const RunList& runs) {
+void show_progress(ProgressLine& line, const BoundsSnapshot& bounds) {
   if (line.dropped) return;
-  const RunBounds bounds = run_bounds(runs);
   const std::int64_t lower = bounds.lower, upper = bounds.upper;
   if (!bounds.all_known || (lower == line.lower && upper == line.upper)) return;
   line.lower = lower;
   line.upper = upper;
   double gap = upper > 0 ? 100.0 * static_cast<double>(upper - lower) / static_cast<double>(upper) : 0.0;
   int written = std::fprintf(stderr, "%s[%8.2fs] lower %lld  upper %lld  gap %lld (%.1f %%)  open components %zu/%zu%s",
-               line.terminal ? "\r" : "", elapsed_seconds(*line.clock), static_cast<long long>(lower),
-               static_cast<long long>(upper), static_cast<long long>(upper - lower), gap, bounds.open, runs.size(),
+               line.terminal ? "\r" : "", bounds.seconds, static_cast<long long>(lower),
+               static_cast<long long>(upper), static_cast<long long>(upper - lower), gap, bounds.open, bounds.components,
                line.terminal ? "\033[K" : "\n");
   // A stream that fails (a closed pipe, a full disk) is not written again;
   // the run goes on without it.

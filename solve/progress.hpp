@@ -7,11 +7,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "clock.hpp"
-#include "schedule.hpp"
+#include "run_solve.hpp"
 
 struct ProgressLine {
-  const RunClock* clock = nullptr;  // the run's start
   std::int64_t lower = -1;          // bounds last shown, -1 before the first line
   std::int64_t upper = -1;
   bool terminal = false;            // standard error is a terminal
@@ -19,8 +17,8 @@ struct ProgressLine {
   bool dropped = false;             // standard error failed: nothing more is written
 };
 
-// Shows the bounds of `runs` when they moved since the last line.
-void show_progress(ProgressLine& line, const RunList& runs);
+// Shows the bounds when they moved since the last line.
+void show_progress(ProgressLine& line, const BoundsSnapshot& bounds);
 
 // Ends an updating line so that what follows starts on a fresh one.
 void end_progress(ProgressLine& line);

@@ -9,7 +9,7 @@
 #include <cadical.hpp>
 
 #include "clauses.hpp"
-#include "clock.hpp"
+#include "give_up.hpp"
 #include "component_run.hpp"
 #include "stop_poll.hpp"
 #include "totalizer.hpp"

@@ -1,6 +1,7 @@
 #include "schedule.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -11,7 +12,6 @@
 #include "lower_side.hpp"
 #include "memory.hpp"
 #include "repair.hpp"
-#include "stop.hpp"
 #include "upper_side.hpp"
 
 namespace {
@@ -69,12 +69,13 @@ void shed_solvers(Task& task) {
 // On a shared thread, an upper side that found nothing lighter in its step
 // has its next one halved instead: the time goes to the lower side.
 void step(Task& task, const EngineSettings& settings) {
-  watch_memory(settings.memory_limit);
-  if (memory_is_short()) shed_solvers(task);
+  RunControl& control = *task.run->control;
+  watch_memory(control);
+  if (memory_is_short(control)) shed_solvers(task);
   if (!task.lower && !task.upper) return;
   task.slice = std::min(task.slice == SteadyClock::duration{} ? settings.first_slice : 2 * task.slice,
                         task.longest);
-  SteadyClock::time_point end = std::min(SteadyClock::now() + task.slice, task.run->clock->deadline);
+  SteadyClock::time_point end = std::min(SteadyClock::now() + task.slice, control.deadline);
   if (task.lower) {
     lower_step(*task.run, *task.lower, end);
     if (task.lower->packing_only) task.lower.reset();
@@ -97,8 +98,8 @@ void step_or_drop(Task& task, const EngineSettings& settings) {
   } catch (const std::bad_alloc&) {
     task.lower.reset();
     task.upper.reset();
-    ask_to_shed_memory();
-    request_stop(StopCause::memory);
+    ask_to_shed_memory(*task.run->control);
+    request_stop(*task.run->control, StopCause::memory);
   }
 }
 
@@ -118,7 +119,7 @@ void work(TaskQueue& queue, const EngineSettings& settings) {
     if (!task_done(*task)) step_or_drop(*task, settings);
     const bool finished = task_done(*task);
     // A closed component's engines go now; a stopped run's wait for its end.
-    if (finished && !time_is_up(*task->run->clock)) task.reset();
+    if (finished && !must_stop(*task->run->control)) task.reset();
     guard.lock();
     --queue.running;
     if (!finished)
@@ -211,7 +212,7 @@ std::unique_ptr<Task> upper_task(ComponentRun& run, const EngineSettings& settin
 
 }  // namespace
 
-RunList solve_components(const std::vector<Component>& components, const RunClock& clock,
+RunList solve_components(const std::vector<Component>& components, RunControl& control,
                          const EngineSettings& settings, const std::function<void(const RunList&)>& progress,
                          RetiredTasks* retired) {
   RunList runs;
@@ -230,11 +231,10 @@ RunList solve_components(const std::vector<Component>& components, const RunCloc
     const Component& c = components[i];
     auto run = std::make_unique<ComponentRun>();
     run->component = &c;
-    run->clock = &clock;
+    run->control = &control;
+    run->settings = &settings;
     run->clause_limit = clause_limit_within(settings);
     run->solver_budget = solver_budget(settings);
-    run->parts = settings.parts;
-    run->seed = settings.seed;
     auto upper = upper_task(*run, settings, 0, upper_longest);
     auto lower = lower_task(*run, settings, 0, extra[i] > 0, lower_longest);
     // The lower side of a small component usually closes it in its first
@@ -273,7 +273,7 @@ RunList solve_components(const std::vector<Component>& components, const RunCloc
     while (!queue.finished()) {
       queue.changed.wait_for(guard, PROGRESS_EVERY);
       guard.unlock();
-      watch_memory(settings.memory_limit);
+      watch_memory(control);
       progress(runs);
       guard.lock();
     }
@@ -311,10 +311,33 @@ void complete_solutions(RunList& runs) {
     const CompactGraph& g = run->component->graph;
     std::vector<char> chosen;
     try {
-      chosen = greedy_deletion_set(g, run->seed, stop);
+      chosen = greedy_deletion_set(g, run->settings->seed, stop);
     } catch (const std::bad_alloc&) {
       chosen = all_but_a_star(g);
     }
     offer_solution(*run, chosen, total_weight(g, chosen), ClosedBy::upper_side);
   }
+}
+
+Answer gather_answer(std::size_t input_vertices, RunList& runs) {
+  Answer answer;
+  answer.deleted.assign(input_vertices, 0);
+  for (auto& run : runs) {
+    const Component& c = *run->component;
+    std::vector<char> best = best_solution(*run);
+    for (VertexId v = 0; v < best.size(); ++v)
+      if (best[v])
+        for (VertexId input : c.members[v]) answer.deleted[input] = 1;
+    ComponentAnswer line;
+    line.vertices = c.input_vertices;
+    line.edges = c.input_edges;
+    line.upper = run->upper.load();
+    line.lower = run->lower.load();
+    assert(line.lower <= line.upper);
+    line.closed_by = run->closed ? run->closed_by : ClosedBy::open;
+    answer.lower += line.lower;
+    answer.upper += line.upper;
+    answer.components.push_back(line);
+  }
+  return answer;
 }

@@ -109,13 +109,13 @@ void upper_step(ComponentRun& run, UpperSide& side, SteadyClock::time_point slic
   if (!side.started && large && side.walk_only && !start_from_best(run, side)) return;
   if (!side.started) start(run, side, stop);
   share_best(run, side);
-  if (!run.parts.linear_search || side.walk_only) side.no_solver = true;
+  if (!run.settings->parts.linear_search || side.walk_only) side.no_solver = true;
   ++side.steps;
   if (!side.solver && !side.no_solver && side.steps >= LINEAR_SEARCH_FROM_STEP) build_solver(run, side, stop);
   // Without the solver the walk has the whole slice, with it the first half.
   SteadyClock::time_point now = SteadyClock::now();
   SteadyClock::time_point walk_end = side.solver ? now + (slice_end - now) / 2 : slice_end;
-  while (run.parts.local_search && !should_stop(run) && SteadyClock::now() < walk_end)
+  while (run.settings->parts.local_search && !should_stop(run) && SteadyClock::now() < walk_end)
     if (local_search_moves(g, side.walk, MOVES_PER_LOOK, stop))
       offer_solution(run, side.walk.best, side.walk.best_weight, ClosedBy::upper_side);
   if (side.solver && !should_stop(run)) linear_search_call(run, side, stop);

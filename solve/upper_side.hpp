@@ -17,7 +17,7 @@
 
 #include <cadical.hpp>
 
-#include "clock.hpp"
+#include "give_up.hpp"
 #include "component_run.hpp"
 #include "local_search.hpp"
 #include "totalizer.hpp"

@@ -10,13 +10,10 @@
 
 #include "far_paths.hpp"
 #include "first_far_path.hpp"
-#include "keep.hpp"
 #include "late_free.hpp"
-#include "memory.hpp"
 #include "read_graph.hpp"
 #include "run_solve.hpp"
 #include "settings_keywords.hpp"
-#include "stop.hpp"
 
 namespace {
 
@@ -26,62 +23,60 @@ constexpr auto SIGNAL_POLL_EVERY = std::chrono::milliseconds(50);
 // What the waiting thread learns while the engines run.
 struct Watch {
   const py::object* progress = nullptr;  // the user's callable, or None
-  std::int64_t keep_weight = 0;          // sets this heavy delete a kept vertex; 0 when none is kept
-  const RunClock* clock = nullptr;
   int interrupts = 0;                          // KeyboardInterrupts seen
   std::optional<py::error_already_set> error;  // to raise once the engines are stopped
   std::int64_t lower = -1;                     // bounds last recorded
   std::int64_t upper = -1;
   py::list history;
-  SteadyClock::time_point last_poll{};
+  std::chrono::steady_clock::time_point last_poll{};
 };
 
-// Looks for Ctrl-C and errors of signal handlers; the GIL is held.
-void poll_signals(Watch& watch) {
-  if (PyErr_CheckSignals() == 0) return;
-  request_stop(StopCause::signal);
+// Looks for Ctrl-C and errors of signal handlers; the GIL is held. True
+// when the run must stop.
+bool poll_signals(Watch& watch) {
+  if (PyErr_CheckSignals() == 0) return false;
   if (PyErr_ExceptionMatches(PyExc_KeyboardInterrupt) && watch.interrupts++ == 0) {
     PyErr_Clear();
-    return;
+    return true;
   }
   if (!watch.error) {
     watch.error.emplace();
   } else {
     PyErr_Clear();
   }
+  return true;
 }
 
-// Records bounds that moved and hands them to the callable; the GIL is held.
-void record_bounds(Watch& watch, const RunBounds& bounds) {
-  if (!bounds.all_known || (bounds.lower == watch.lower && bounds.upper == watch.upper)) return;
-  if (watch.keep_weight > 0 && bounds.upper >= watch.keep_weight) return;
+// Records bounds that moved and hands them to the callable; the GIL is
+// held. True when the callable raised: the run must stop.
+bool record_bounds(Watch& watch, const BoundsSnapshot& bounds) {
+  if (!bounds.keeps_kept || (bounds.lower == watch.lower && bounds.upper == watch.upper)) return false;
   watch.lower = bounds.lower;
   watch.upper = bounds.upper;
-  const double seconds = elapsed_seconds(*watch.clock);
-  watch.history.append(py::make_tuple(seconds, bounds.lower, bounds.upper));
-  if (watch.error || watch.progress->is_none()) return;
+  watch.history.append(py::make_tuple(bounds.seconds, bounds.lower, bounds.upper));
+  if (watch.error || watch.progress->is_none()) return false;
   try {
-    (*watch.progress)(seconds, bounds.lower, bounds.upper);
+    (*watch.progress)(bounds.seconds, bounds.lower, bounds.upper);
   } catch (py::error_already_set& e) {
-    request_stop(StopCause::signal);
     watch.error.emplace(std::move(e));
+    return true;
   }
+  return false;
 }
 
 SolveHooks hooks_of(Watch& watch) {
   SolveHooks hooks;
   hooks.poll = [&watch] {
-    const SteadyClock::time_point now = SteadyClock::now();
-    if (now - watch.last_poll < SIGNAL_POLL_EVERY) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - watch.last_poll < SIGNAL_POLL_EVERY) return false;
     watch.last_poll = now;
     py::gil_scoped_acquire gil;
-    poll_signals(watch);
+    return poll_signals(watch);
   };
-  hooks.progress = [&watch](const RunList& runs) {
-    const RunBounds bounds = run_bounds(runs);
+  hooks.progress = [&watch](const BoundsSnapshot& bounds) {
     py::gil_scoped_acquire gil;
-    poll_signals(watch);
-    record_bounds(watch, bounds);
+    const bool interrupted = poll_signals(watch);
+    return record_bounds(watch, bounds) || interrupted || watch.error.has_value();
   };
   return hooks;
 }
@@ -110,29 +105,23 @@ py::dict solve_edges(const InputEdges& edges, const std::vector<std::int64_t>& c
                      const py::dict& keywords, const std::vector<std::string>& without, const py::object& progress,
                      double spent) {
   const SolveSettings settings = settings_from_keywords(keywords, without);
-  KeptVertices kept_vertices;
-  kept_vertices.flags = flags_of(kept);
+  SolveRequest request;
+  request.costs = costs;
+  request.kept = flags_of(kept);
+  request.start -= std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(spent));
   CompactGraph graph = compact_graph_of(edges);
-  kept_vertices.weight = apply_costs_and_keep(graph, costs, kept_vertices.flags);
-  if (kept_vertices.weight < 0) throw py::value_error("costs: the total cost is too large for the engine");
 
   Watch watch;
   watch.progress = &progress;
-  watch.keep_weight = kept_vertices.weight;
-  clear_stop();
-  stop_shedding();
-  RunClock clock;
-  clock.start -= std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(spent));
-  set_time_limit(clock, settings.time_limit);
-  watch.clock = &clock;
   SolveHooks hooks = hooks_of(watch);
   RetiredTasks retired;
   hooks.retired = &retired;
   SolveOutcome outcome;
   {
     py::gil_scoped_release release;
-    outcome = run_solve(graph, clock, settings, hooks, kept_vertices);
+    outcome = run_solve(graph, request, settings, hooks);
   }
+  if (outcome.weight_too_large) throw py::value_error("costs: the total cost is too large for the engine");
   // A Ctrl-C while the answer was gathered counts too: after a first it raises.
   poll_signals(watch);
   if (watch.error) {

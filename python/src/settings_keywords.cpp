@@ -1,15 +1,10 @@
 #include "settings_keywords.hpp"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
 
-std::string keyword_of(const OptionRow& row) {
-  std::string name = row.name;
-  std::replace(name.begin(), name.end(), '-', '_');
-  return name;
-}
+std::string keyword_of(const OptionRow& row) { return python_spelling(row.name); }
 
 void set_integer(SolveSettings& settings, const OptionRow& row, std::uint64_t SolveSettings::*field,
                  const py::handle& value) {
@@ -35,7 +30,7 @@ void set_real(SolveSettings& settings, const OptionRow& row, double SolveSetting
 }  // namespace
 
 SolveSettings settings_from_keywords(const py::dict& keywords, const std::vector<std::string>& without) {
-  SolveSettings settings = default_settings();
+  SolveSettings settings;
   for (auto [key, value] : keywords) {
     const std::string name = py::str(key);
     const OptionRow* row = name.find('-') == std::string::npos ? find_option(name) : nullptr;

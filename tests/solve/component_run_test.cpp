@@ -21,14 +21,16 @@ using namespace engine_fixtures;
 // A component of its own for one graph, with a run on it.
 struct StoppableRun {
   Component component;
-  RunClock clock;
+  RunControl control;
+  EngineSettings settings;
   ComponentRun run;
 
   StoppableRun(CompactGraph g, bool stopped) {
     component.graph = std::move(g);
-    if (stopped) clock.deadline = clock.start;
+    if (stopped) control.deadline = control.start;
     run.component = &component;
-    run.clock = &clock;
+    run.control = &control;
+    run.settings = &settings;
     run.clause_limit = 1'000'000;
   }
 };

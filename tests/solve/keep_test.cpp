@@ -92,11 +92,11 @@ TEST(Keep, EnginesOnKeepWeightsFindTheLeastKeepingCost) {
     const std::int64_t expected = least_keeping_cost(g, cost, kept);
     const std::int64_t keep_weight = apply_costs_and_keep(g, cost, kept);
 
-    RunClock clock;
+    RunControl control;
     std::vector<Component> components = reduce_and_split(g);
     EngineSettings settings;
     settings.threads = 2;
-    RunList runs = solve_components(components, clock, settings, [](const RunList&) {});
+    RunList runs = solve_components(components, control, settings, [](const RunList&) {});
     complete_solutions(runs);
     Answer answer = gather_answer(g.size(), runs);
     judge_kept(answer, keep_weight);

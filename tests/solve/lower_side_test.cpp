@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "clock.hpp"
+#include "run_control.hpp"
 #include "engine_fixtures.hpp"
 #include "lower_side.hpp"
 #include "seed_packing.hpp"
@@ -97,14 +97,16 @@ std::vector<Component> side_cases() {
 TEST_P(OneSideAlone, ClosesAtTheWeightedOptimumWithHonestBounds) {
   const SideCase& c = GetParam();
   std::vector<Component> components = side_cases();
-  RunClock clock;
+  RunControl control;
+  const EngineSettings settings_of_run;
   for (std::size_t i = 0; i < components.size(); ++i) {
     const CompactGraph& g = components[i].graph;
     SCOPED_TRACE("component " + std::to_string(i) + ":\n" + small(g).edge_list());
     const std::int64_t optimum = min_weight_deletion(g);
     ComponentRun run;
     run.component = &components[i];
-    run.clock = &clock;
+    run.control = &control;
+    run.settings = &settings_of_run;
     run.clause_limit = c.clause_limit;
     LowerSide lower;
     lower.variant = lower_variant(c.number, 0, c.number > 0);
@@ -185,17 +187,19 @@ TEST(SharedCores, AreForcedByTheClausesOfTheComponent) {
   std::size_t shared = 0;
   for (std::size_t number = 0; number < 4; ++number) {
     std::vector<Component> components = weighted_components(200, 40);
-    RunClock clock;
+    RunControl control;
+    // Without the seed, the first cores come from the solver, over vertex literals.
+    EngineSettings settings_of_run;
+    settings_of_run.parts.seed = false;
     for (std::size_t i = 0; i < components.size(); ++i) {
       const CompactGraph& g = components[i].graph;
       SCOPED_TRACE("strategy " + std::to_string(number) + ", component " + std::to_string(i) + ":\n" +
                    small(g).edge_list());
       ComponentRun run;
       run.component = &components[i];
-      run.clock = &clock;
+      run.control = &control;
+      run.settings = &settings_of_run;
       run.clause_limit = 1'000'000;
-      // Without the seed, the first cores come from the solver, over vertex literals.
-      run.parts.seed = false;
       make_clauses(run);
       ASSERT_TRUE(run.clauses.complete);
       const std::size_t path_clauses = run.clauses.clauses.size();
@@ -223,7 +227,8 @@ namespace {
 // it holds take their room out of it, so the next one may not fit.
 TEST(LowerSideBudget, ASidePastTheBudgetKeepsThePackingBoundAlone) {
   std::vector<Component> components = side_cases();
-  RunClock clock;
+  RunControl control;
+  const EngineSettings settings_of_run;
   for (std::size_t i = 0; i < components.size(); ++i) {
     const CompactGraph& g = components[i].graph;
     SCOPED_TRACE("component " + std::to_string(i) + ":\n" + small(g).edge_list());
@@ -235,7 +240,8 @@ TEST(LowerSideBudget, ASidePastTheBudgetKeepsThePackingBoundAlone) {
     for (const BudgetCase& b : {BudgetCase{1, false}, BudgetCase{one_side - 1, false}, BudgetCase{0, true}}) {
       ComponentRun run;
       run.component = &components[i];
-      run.clock = &clock;
+      run.control = &control;
+      run.settings = &settings_of_run;
       run.solver_budget = b.budget;
       LowerSide lower;
       lower.variant = lower_variant(0, 0, false);
@@ -252,11 +258,13 @@ TEST(LowerSideBudget, ASidePastTheBudgetKeepsThePackingBoundAlone) {
 
 TEST(LowerSideBudget, TheSecondSideFindsTheFirstOnesRoomTaken) {
   std::vector<Component> components = side_cases();
-  RunClock clock;
+  RunControl control;
+  const EngineSettings settings_of_run;
   const Component& c = components.back();
   ComponentRun run;
   run.component = &c;
-  run.clock = &clock;
+  run.control = &control;
+  run.settings = &settings_of_run;
   run.clause_limit = 1'000'000;
   // Room for one side with every clause, and for less than the vertices of another.
   ClauseStore all;
@@ -274,7 +282,8 @@ TEST(LowerSideBudget, TheSecondSideFindsTheFirstOnesRoomTaken) {
 
 TEST(LowerSideBudget, TheFirstSideNeedsRoomForItsVerticesAFurtherOneForItsClausesToo) {
   std::vector<Component> components = side_cases();
-  RunClock clock;
+  RunControl control;
+  const EngineSettings settings_of_run;
   const Component& c = components.back();
   // Room for the vertices of one side, not for its clauses.
   const std::size_t budget = lower_side_bytes(c.graph.size(), 0);
@@ -285,7 +294,8 @@ TEST(LowerSideBudget, TheFirstSideNeedsRoomForItsVerticesAFurtherOneForItsClause
   for (const SideCase& side : {SideCase{0, true}, SideCase{1, false}}) {
     ComponentRun run;
     run.component = &c;
-    run.clock = &clock;
+    run.control = &control;
+    run.settings = &settings_of_run;
     run.clause_limit = 1'000'000;
     run.solver_budget = budget;
     LowerSide lower;

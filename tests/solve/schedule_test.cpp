@@ -22,7 +22,7 @@ struct EngineCase {
   VertexId extra_sides_smallest;  // components this large get further sides when threads are spare
 };
 
-constexpr VertexId kNoExtraSides = EngineSettings{}.extra_sides_smallest;
+const VertexId kNoExtraSides = EngineSettings{}.extra_sides_smallest;
 
 const EngineCase kEngineCases[] = {
     {"one_thread", 1, EngineSettings{}.clause_limit, kNoExtraSides},
@@ -40,13 +40,13 @@ class SolveComponents : public testing::TestWithParam<EngineCase> {};
 TEST_P(SolveComponents, ClosesEveryComponentAtItsWeightedOptimum) {
   const EngineCase& c = GetParam();
   std::vector<Component> components = weighted_components(0, 60);
-  RunClock clock;
+  RunControl control;
   EngineSettings settings;
   settings.threads = c.threads;
   settings.clause_limit = c.clause_limit;
   settings.extra_sides_smallest = c.extra_sides_smallest;
   int progress_calls = 0;
-  RunList runs = solve_components(components, clock, settings, [&](const RunList&) { ++progress_calls; });
+  RunList runs = solve_components(components, control, settings, [&](const RunList&) { ++progress_calls; });
   EXPECT_GT(progress_calls, 0);
   ASSERT_EQ(runs.size(), components.size());
   for (std::size_t i = 0; i < runs.size(); ++i) {
@@ -70,9 +70,9 @@ INSTANTIATE_TEST_SUITE_P(Settings, SolveComponents, testing::ValuesIn(kEngineCas
 
 TEST(SolveComponents, StoppedAtOnceEachComponentStillGetsAValidSetAndHonestBounds) {
   std::vector<Component> components = weighted_components(100, 40);
-  RunClock clock;
-  set_time_limit(clock, 0);
-  RunList runs = solve_components(components, clock, EngineSettings{}, [](const RunList&) {});
+  RunControl control;
+  set_time_limit(control, 0);
+  RunList runs = solve_components(components, control, EngineSettings{}, [](const RunList&) {});
   complete_solutions(runs);
   for (std::size_t i = 0; i < runs.size(); ++i) {
     const CompactGraph& g = components[i].graph;

@@ -1,7 +1,8 @@
-// Why a run stops before its bounds meet, other than its deadline: a stop
-// signal from the terminal or the job scheduler, or memory running short.
-// The state is process-wide because signals are; it is lock-free atomics
-// only, so a signal handler and every worker thread may touch it.
+// The stop signals of the command line: from the terminal or the job
+// scheduler. Their state is process-wide because signals are, and it is
+// lock-free atomics only, so that a handler may touch it; a handler only
+// raises the stop flag, which the program hands to its run
+// (SolveRequest::stop_flag).
 //
 // Signals: SIGINT, SIGTERM and SIGHUP all ask for the best answer so far;
 // a second one ends the process at once, as it would without a handler.
@@ -10,8 +11,7 @@
 // SIGPIPE is ignored: a closed output stream shows up as a failed write.
 #pragma once
 
-// The first cause of a stop; none before one.
-enum class StopCause : int { none = 0, signal = 1, memory = 2 };
+#include <atomic>
 
 // Installs the handlers and ignores SIGPIPE; the run counts as reading its
 // input until begin_solving().
@@ -20,18 +20,8 @@ void install_stop_handlers();
 // From now on a first signal asks for the best answer instead of ending the run.
 void begin_solving();
 
-// Asks every engine to stop; the first cause asked for is the one kept.
-void request_stop(StopCause cause);
-
-// Forgets a stop asked for and the signals seen, so that one process can
-// make one run after another (the Python package does); the handlers stay.
-void clear_stop();
-
-// True once a stop was asked for, by a signal or request_stop().
-bool stop_requested();
-
-// The first cause of a stop.
-StopCause stop_cause();
+// True once a first stop signal came while solving.
+const std::atomic<bool>& stop_signal_flag();
 
 // Blocks the stop signals while it lives (a second signal is held until
 // then), so that a step that must finish whole, such as renaming a written

@@ -1,4 +1,4 @@
-#include "stop.hpp"
+#include "stop_signals.hpp"
 
 #include <pthread.h>
 #include <signal.h>
@@ -15,8 +15,8 @@ constexpr int STOP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
 // Exit status of a process ended by a signal, as the shell reports it.
 constexpr int SIGNAL_EXIT_BASE = 128;
 
-std::atomic<int> cause{0};         // a StopCause, none until the first stop
-std::atomic<int> signals_seen{0};  // stop signals received so far
+std::atomic<bool> stop_signalled{false};  // a stop signal came while solving
+std::atomic<int> signals_seen{0};         // stop signals received so far
 std::atomic<bool> reading{true};   // the input is not read whole yet
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
               "a signal handler may only touch lock-free atomics");
@@ -35,7 +35,7 @@ extern "C" void on_stop_signal(int signo) {
     ::signal(signo, SIG_DFL);
     ::raise(signo);
   }
-  request_stop(StopCause::signal);
+  stop_signalled = true;
   errno = saved_errno;
 }
 
@@ -60,19 +60,7 @@ void install_stop_handlers() {
 
 void begin_solving() { reading = false; }
 
-void request_stop(StopCause why) {
-  int none = static_cast<int>(StopCause::none);
-  cause.compare_exchange_strong(none, static_cast<int>(why));
-}
-
-void clear_stop() {
-  cause = static_cast<int>(StopCause::none);
-  signals_seen = 0;
-}
-
-bool stop_requested() { return cause.load(std::memory_order_relaxed) != static_cast<int>(StopCause::none); }
-
-StopCause stop_cause() { return static_cast<StopCause>(cause.load()); }
+const std::atomic<bool>& stop_signal_flag() { return stop_signalled; }
 
 HoldStopSignals::HoldStopSignals() {
   sigset_t set = stop_signal_set();

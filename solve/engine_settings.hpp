@@ -1,0 +1,45 @@
+// The engine's settings, as the scheduler and every engine read them: the
+// parts turned on and the limits and seeds of one solve. The settings
+// table (options.hpp) fills them from the user's options; they stand
+// below everything else in the engine.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+
+#include "graph/compact_graph.hpp"
+
+// The parts of the engine that may be turned off, to measure what each
+// one contributes. Every part is on by default; none is needed for a
+// correct answer, only for a fast one.
+struct EngineParts {
+  bool twins = true;           // merge twins into weighted vertices
+  bool seed = true;            // seed the lower side with disjoint far paths
+  bool disjoint_cores = true;  // keep the literals of a core out until the next model
+  bool trim = true;            // shrink each core by solving again under it
+  bool minimize = true;        // drop core literals one by one
+  bool harden = true;          // fix soft literals that only a heavier set could falsify
+  bool phases = true;          // start the lower side's solver from the best set
+  bool local_search = true;    // walk from the best set on the upper side
+  bool linear_search = true;   // "at most best - 1" on the upper side's own solver
+  bool lower_side = true;      // run the core-guided lower side at all
+};
+
+// The worker threads a run gets when none are asked for: as many as the
+// machine has cores, at least one.
+unsigned default_threads();
+
+struct EngineSettings {
+  unsigned threads = default_threads();    // worker threads, >= 1
+  std::size_t clause_limit = 4'000'000;    // most induced-path clauses added up front
+  std::size_t totalizer_limit = 3'000'000; // most clauses of the upper side's totalizer
+  EngineParts parts;                       // the parts of the engine turned on
+  std::uint64_t seed = 0;                  // where every random choice of the engines starts
+  VertexId extra_sides_smallest = 64;      // smaller components get no further sides: they close at once
+  std::size_t memory_limit = 0;            // resident bytes the run keeps under (memory.hpp), 0 for none
+  std::size_t solver_memory = 512ull << 20; // bytes the lower sides' solvers of one component may take, 0 for any
+  std::chrono::steady_clock::duration first_slice = std::chrono::milliseconds(2);    // length of a task's first step
+  std::chrono::steady_clock::duration longest_slice = std::chrono::milliseconds(200); // longest step on a shared thread
+  std::chrono::steady_clock::duration unshared_slice = std::chrono::seconds(5);       // longest step on a thread of its own
+};

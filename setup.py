@@ -1,31 +1,45 @@
 """The engine of twoclub-solve as the extension module twoclub._engine;
-the metadata is in pyproject.toml. Builds with Debian's python3-pybind11
-and libcadical-dev, without the network: pip install --no-build-isolation ."""
+the metadata is in pyproject.toml. The module is built by the project's
+own CMake build (target twoclub_python), so that its sources and flags are
+listed once, in CMake; it needs cmake, Debian's pybind11-dev,
+libcadical-dev and zlib1g-dev, and no network:
+pip install --no-build-isolation .
 
+TWOCLUB_BUILD_JOBS sets the number of compile jobs (default: the cores)."""
+
+import os
+import shutil
+import subprocess
+import sys
 from pathlib import Path
 
-from pybind11.setup_helpers import ParallelCompile, Pybind11Extension
-from setuptools import setup
+from setuptools import Extension, setup
+from setuptools.command.build_ext import build_ext
 
 ROOT = Path(__file__).resolve().parent
 
-# The engine's sources, the reader's, the core's, and the binding's; the programs' mains stay out.
-SOURCES = sorted(
-    [str(p.relative_to(ROOT)) for p in (ROOT / "python" / "src").glob("*.cpp")]
-    + [str(p.relative_to(ROOT)) for p in (ROOT / "solve").glob("*.cpp") if p.name != "main.cpp"]
-    + [str(p.relative_to(ROOT)) for p in (ROOT / "read").glob("*.cpp")]
-    + [str(p.relative_to(ROOT)) for p in (ROOT / "src").rglob("*.cpp") if p.name != "main.cpp"])
+# The CMake build folder of the package, apart from the other builds.
+BUILD_DIR = ROOT / "build" / "setuptools"
 
-# Python's own flags define NDEBUG; the engine's internal checks stay on.
-KEEP_ASSERTIONS = ["-UNDEBUG", "-O2"]
 
-ParallelCompile("TWOCLUB_BUILD_JOBS", default=0).install()
+class CMakeBuild(build_ext):
+    """Configures the project for the package alone and builds the module."""
 
-# setuptools' own build folder, apart from the CMake build's files.
-BUILD_BASE = "build/setuptools"
+    def build_extension(self, ext):
+        jobs = os.environ.get("TWOCLUB_BUILD_JOBS") or str(os.cpu_count() or 1)
+        configure = ["cmake", "-S", str(ROOT), "-B", str(BUILD_DIR), "-DCMAKE_BUILD_TYPE=Release",
+                     "-DTWOCLUB_TESTS=OFF", "-DTWOCLUB_TOOLS=OFF", "-DTWOCLUB_PYTHON=ON",
+                     f"-DPYTHON_EXECUTABLE={sys.executable}"]
+        subprocess.run(configure, check=True)
+        subprocess.run(["cmake", "--build", str(BUILD_DIR), "--target", "twoclub_python", "-j", jobs], check=True)
+        built = sorted((BUILD_DIR / "python" / "twoclub").glob("_engine*.so"))
+        if not built:
+            raise RuntimeError(f"the CMake build made no twoclub._engine module in {BUILD_DIR}")
+        target = Path(self.get_ext_fullpath(ext.name))
+        target.parent.mkdir(parents=True, exist_ok=True)
+        shutil.copyfile(built[-1], target)
 
-setup(options={"build": {"build_base": BUILD_BASE}}, ext_modules=[Pybind11Extension(
-    "twoclub._engine", SOURCES, cxx_std=20,
-    include_dirs=["python/src", "solve", "read", "src"],
-    libraries=["cadical", "z"],
-    extra_compile_args=KEEP_ASSERTIONS)])
+
+setup(options={"build": {"build_base": str(BUILD_DIR / "setuptools")}},
+      ext_modules=[Extension("twoclub._engine", sources=[])],
+      cmdclass={"build_ext": CMakeBuild})

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <iostream>
 
-#include "read_graph.hpp"
+#include "read/read_graph.hpp"
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {

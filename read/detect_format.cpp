@@ -1,8 +1,8 @@
-#include "detect_format.hpp"
+#include "read/detect_format.hpp"
 
 #include <utility>
 
-#include "fields.hpp"
+#include "read/fields.hpp"
 
 namespace {
 

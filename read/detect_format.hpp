@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "graph_format.hpp"
+#include "read/graph_format.hpp"
 
 // Bytes of the input's start looked at when the extension does not decide.
 constexpr std::size_t DETECTION_BYTES = std::size_t{1} << 16;

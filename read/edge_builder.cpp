@@ -1,4 +1,4 @@
-#include "edge_builder.hpp"
+#include "read/edge_builder.hpp"
 
 #include <algorithm>
 #include <cassert>

@@ -1,4 +1,4 @@
-#include "fields.hpp"
+#include "read/fields.hpp"
 
 namespace {
 

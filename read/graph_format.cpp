@@ -1,4 +1,4 @@
-#include "graph_format.hpp"
+#include "read/graph_format.hpp"
 
 #include <utility>
 
@@ -19,6 +19,12 @@ bool parse_graph_format(std::string_view text, GraphFormat& format) {
       return true;
     }
   return false;
+}
+
+std::vector<std::string> graph_format_names() {
+  std::vector<std::string> names;
+  for (const auto& entry : FORMAT_NAMES) names.emplace_back(entry.second);
+  return names;
 }
 
 const char* graph_format_name(GraphFormat format) {

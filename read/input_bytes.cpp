@@ -1,4 +1,4 @@
-#include "input_bytes.hpp"
+#include "read/input_bytes.hpp"
 
 #include <zlib.h>
 

@@ -1,4 +1,4 @@
-#include "name_table.hpp"
+#include "read/name_table.hpp"
 
 #include <algorithm>
 #include <functional>

@@ -7,9 +7,9 @@
 // listed one way only are taken as undirected.
 #include <string>
 
-#include "edge_builder.hpp"
-#include "fields.hpp"
-#include "parsers.hpp"
+#include "read/edge_builder.hpp"
+#include "read/fields.hpp"
+#include "read/parsers.hpp"
 
 namespace {
 

@@ -5,10 +5,10 @@
 // comment lines ('#' and '%') and ignore the columns after the second.
 #include <cassert>
 
-#include "edge_builder.hpp"
-#include "fields.hpp"
-#include "name_table.hpp"
-#include "parsers.hpp"
+#include "read/edge_builder.hpp"
+#include "read/fields.hpp"
+#include "read/name_table.hpp"
+#include "read/parsers.hpp"
 
 namespace {
 

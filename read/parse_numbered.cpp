@@ -3,9 +3,9 @@
 #include <array>
 #include <string>
 
-#include "edge_builder.hpp"
-#include "fields.hpp"
-#include "parsers.hpp"
+#include "read/edge_builder.hpp"
+#include "read/fields.hpp"
+#include "read/parsers.hpp"
 
 namespace {
 

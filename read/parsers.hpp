@@ -3,8 +3,8 @@
 // `failure` saying where and what was expected there.
 #pragma once
 
-#include "read_graph.hpp"
-#include "text_lines.hpp"
+#include "read/read_graph.hpp"
+#include "read/text_lines.hpp"
 
 // edges, snap and konect: names in order of first appearance.
 bool parse_named(TextLines& lines, GraphFormat format, GraphInput& input, ReadFailure& failure);

@@ -1,4 +1,4 @@
-#include "read_graph.hpp"
+#include "read/read_graph.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -6,8 +6,8 @@
 #include <iostream>
 #include <new>
 
-#include "detect_format.hpp"
-#include "parsers.hpp"
+#include "read/detect_format.hpp"
+#include "read/parsers.hpp"
 
 namespace {
 

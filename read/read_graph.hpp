@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "graph/compact_graph.hpp"
-#include "graph_format.hpp"
+#include "read/graph_format.hpp"
 
 // Highest cost a vertex may be given (METIS weight or --costs): sums of
 // costs over millions of vertices stay far inside 64 bits.

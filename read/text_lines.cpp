@@ -1,4 +1,4 @@
-#include "text_lines.hpp"
+#include "read/text_lines.hpp"
 
 #include <algorithm>
 #include <cstring>

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "input_bytes.hpp"
+#include "read/input_bytes.hpp"
 
 // Bytes asked of the input per read.
 constexpr std::size_t TEXT_BLOCK_BYTES = std::size_t{1} << 18;

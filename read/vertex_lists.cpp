@@ -1,4 +1,4 @@
-#include "vertex_lists.hpp"
+#include "read/vertex_lists.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -7,8 +7,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "fields.hpp"
-#include "text_lines.hpp"
+#include "read/fields.hpp"
+#include "read/text_lines.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <istream>
 #include <vector>
 
-#include "read_graph.hpp"
+#include "read/read_graph.hpp"
 
 // Sets costs[v] for every vertex the file names (each at most once), to an
 // integer from 1 to MOST_COST; the other entries are left as they are.

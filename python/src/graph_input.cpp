@@ -1,4 +1,4 @@
-#include "graph_input.hpp"
+#include "python/src/graph_input.hpp"
 
 #include <algorithm>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "late_free.hpp"
+#include "python/src/late_free.hpp"
 
 #include <condition_variable>
 #include <deque>

@@ -4,6 +4,6 @@
 // module is unloaded, at the end of the process at the latest.
 #pragma once
 
-#include "schedule.hpp"
+#include "solve/run/schedule.hpp"
 
 void free_later(RetiredTasks tasks);

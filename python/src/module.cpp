@@ -3,10 +3,11 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
-#include "graph_input.hpp"
-#include "options.hpp"
-#include "python_solve.hpp"
-#include "settings_keywords.hpp"
+#include "python/src/graph_input.hpp"
+#include "python/src/python_solve.hpp"
+#include "python/src/settings_keywords.hpp"
+#include "read/graph_format.hpp"
+#include "solve/settings/options.hpp"
 
 PYBIND11_MODULE(_engine, m) {
   m.doc() = "The engine of twoclub-solve; use the functions of the twoclub package.";
@@ -21,6 +22,7 @@ PYBIND11_MODULE(_engine, m) {
         py::arg("without"), py::arg("progress"), py::arg("spent"));
   m.def("check", &check_deleted, py::arg("edges"), py::arg("deleted"));
   m.def("read_graph", &read_graph_path, py::arg("path"), py::arg("format"));
+  m.def("format_names", &graph_format_names);
   m.def("option_table", &option_table);
   m.def("part_table", &part_table);
   m.def("options_markdown", &options_markdown);

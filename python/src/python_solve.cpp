@@ -1,4 +1,4 @@
-#include "python_solve.hpp"
+#include "python/src/python_solve.hpp"
 
 #include <pybind11/stl.h>
 
@@ -8,12 +8,12 @@
 #include <fstream>
 #include <optional>
 
-#include "far_paths.hpp"
-#include "first_far_path.hpp"
-#include "late_free.hpp"
-#include "read_graph.hpp"
-#include "run_solve.hpp"
-#include "settings_keywords.hpp"
+#include "python/src/late_free.hpp"
+#include "python/src/settings_keywords.hpp"
+#include "read/read_graph.hpp"
+#include "solve/model/far_paths.hpp"
+#include "solve/model/first_far_path.hpp"
+#include "solve/run/run_solve.hpp"
 
 namespace {
 
@@ -161,7 +161,11 @@ py::tuple check_deleted(const InputEdges& edges, const py::bytes& deleted_flags)
 
 py::tuple read_graph_path(const std::string& path, const std::string& format_name) {
   GraphFormat format = GraphFormat::automatic;
-  if (!parse_graph_format(format_name, format)) throw py::value_error("format: unknown format '" + format_name + "'");
+  if (!parse_graph_format(format_name, format)) {
+    std::string known;
+    for (const std::string& name : graph_format_names()) known += (known.empty() ? "" : ", ") + name;
+    throw py::value_error("format: unknown format '" + format_name + "'; the formats are " + known);
+  }
   GraphInput input;
   ReadFailure failure;
   if (!read_graph_file(path, format, input, failure)) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "graph_input.hpp"
+#include "python/src/graph_input.hpp"
 
 namespace py = pybind11;
 

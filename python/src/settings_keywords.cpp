@@ -1,4 +1,4 @@
-#include "settings_keywords.hpp"
+#include "python/src/settings_keywords.hpp"
 
 #include <cmath>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "options.hpp"
+#include "solve/settings/options.hpp"
 
 namespace py = pybind11;
 

@@ -94,3 +94,60 @@ def test_a_time_limit_gives_a_valid_set_and_honest_bounds(hard_graph):
     assert 0 < result.lower < result.upper == len(result.deleted)
     assert leaves_two_clubs(hard_graph, result.deleted)
     assert result.history and all(l <= u for _, l, u in result.history)
+
+
+
+def solve_side_by_side(*solves):
+    """Each (graph, settings) solved on a thread of its own, all at once:
+    the results and the errors raised, in order."""
+    results = [None] * len(solves)
+    errors = [None] * len(solves)
+
+    def run(i):
+        graph, settings = solves[i]
+        try:
+            results[i] = twoclub.solve(graph, **settings)
+        except Exception as error:  # noqa: BLE001 - handed to the test
+            errors[i] = error
+    threads = [threading.Thread(target=run, args=(i,)) for i in range(len(solves))]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    return results, errors
+
+
+def expect_ran_out(graph, result, limit):
+    assert result.status == "time limit"
+    assert result.seconds >= limit - 0.1
+    assert result.lower <= result.upper == len(result.deleted)
+    assert leaves_two_clubs(graph, result.deleted)
+
+
+def test_a_memory_limit_stops_only_its_own_solve(hard_graph):
+    (limited, free), errors = solve_side_by_side((hard_graph, dict(memory_limit=1, time_limit=2, threads=2)),
+                                                 (hard_graph, dict(time_limit=2, threads=2)))
+    assert errors == [None, None]
+    assert limited.status == "memory limit"
+    expect_ran_out(hard_graph, free, 2)
+
+
+def test_a_raising_progress_stops_only_its_own_solve(hard_graph):
+    def raising(seconds, lower, upper):
+        raise RuntimeError("from progress")
+    (_, plain), (error, no_error) = solve_side_by_side(
+        (hard_graph, dict(progress=raising, time_limit=2, threads=2)),
+        (hard_graph, dict(progress=lambda *bounds: None, time_limit=2, threads=2)))
+    assert isinstance(error, RuntimeError) and no_error is None
+    expect_ran_out(hard_graph, plain, 2)
+
+
+def test_solves_side_by_side_give_the_optima_they_give_alone():
+    graphs = [nx.karate_club_graph(), nx.les_miserables_graph(), nx.florentine_families_graph(),
+              nx.davis_southern_women_graph()]
+    alone = [twoclub.solve(g, threads=2) for g in graphs]
+    results, errors = solve_side_by_side(*[(g, dict(threads=2)) for g in graphs])
+    assert errors == [None] * len(graphs)
+    for a, r in zip(alone, results):
+        assert a.status == r.status == "optimal"
+        assert (r.lower, r.upper) == (a.lower, a.upper)

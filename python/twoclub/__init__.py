@@ -16,7 +16,7 @@ from . import _engine
 from ._graphs import numbered
 from ._progress import ProgressLine
 
-__all__ = ["Result", "solve", "check", "read", "draw", "plot_history", "options", "parts"]
+__all__ = ["Result", "solve", "check", "read", "draw", "plot_history", "options", "parts", "formats"]
 
 
 @dataclass
@@ -45,6 +45,11 @@ def options():
 def parts():
     """The engine parts that ``without`` may turn off, as (name, help) pairs."""
     return _engine.part_table()
+
+
+def formats():
+    """The names of the graph file formats ``read`` takes, "auto" first."""
+    return _engine.format_names()
 
 
 def _costs(graph, costs, numbers, graph_object):
@@ -183,8 +188,7 @@ def check(graph, deleted):
 
 def read(path, format="auto"):
     """The networkx graph of a graph file in any format twoclub-solve reads
-    (``format``: "auto", "edges", "snap", "konect", "mtx", "metis",
-    "dimacs" or "pace"; gzip-compressed or not), read by the engine's
+    (``format``: one of ``formats()``; gzip-compressed or not), read by the engine's
     reader, nodes named as in the file (strings) and in the order first
     met. METIS vertex weights become the node attribute "cost", which
     ``solve(G, costs="cost")`` uses."""

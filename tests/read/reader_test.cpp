@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "detect_format.hpp"
 #include "graph/reader.hpp"
-#include "read_graph.hpp"
-#include "vertex_lists.hpp"
+#include "read/detect_format.hpp"
+#include "read/read_graph.hpp"
+#include "read/vertex_lists.hpp"
 
 namespace {
 

@@ -6,7 +6,8 @@
 #include <random>
 #include <string>
 
-#include "answer.hpp"
+#include "solve/cli/report.hpp"
+#include "solve/model/answer.hpp"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "clauses.hpp"
 #include "engine_fixtures.hpp"
+#include "solve/model/clauses.hpp"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <random>
 #include <vector>
 
-#include "clauses.hpp"
-#include "component_run.hpp"
 #include "engine_fixtures.hpp"
+#include "solve/model/clauses.hpp"
+#include "solve/run/component_run.hpp"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "graph/compact_graph.hpp"
-#include "reduce.hpp"
-#include "stop_poll.hpp"
+#include "solve/model/reduce.hpp"
+#include "solve/model/stop_poll.hpp"
 #include "support/brute_force.hpp"
 
 namespace engine_fixtures {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine_fixtures.hpp"
-#include "far_paths.hpp"
+#include "solve/model/far_paths.hpp"
 
 namespace {
 

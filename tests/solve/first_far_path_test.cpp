@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine_fixtures.hpp"
-#include "far_paths.hpp"
-#include "first_far_path.hpp"
+#include "solve/model/far_paths.hpp"
+#include "solve/model/first_far_path.hpp"
 
 namespace {
 

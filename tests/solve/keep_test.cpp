@@ -6,9 +6,9 @@
 #include <random>
 
 #include "engine_fixtures.hpp"
-#include "keep.hpp"
-#include "reduce.hpp"
-#include "schedule.hpp"
+#include "solve/model/keep.hpp"
+#include "solve/model/reduce.hpp"
+#include "solve/run/schedule.hpp"
 
 namespace {
 

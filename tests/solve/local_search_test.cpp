@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine_fixtures.hpp"
-#include "local_search.hpp"
-#include "repair.hpp"
+#include "solve/engines/local_search.hpp"
+#include "solve/model/repair.hpp"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "run_control.hpp"
 #include "engine_fixtures.hpp"
-#include "lower_side.hpp"
-#include "seed_packing.hpp"
-#include "upper_side.hpp"
+#include "solve/engines/lower_side.hpp"
+#include "solve/engines/seed_packing.hpp"
+#include "solve/engines/upper_side.hpp"
+#include "solve/run/run_control.hpp"
 
 namespace {
 

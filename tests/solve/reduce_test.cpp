@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine_fixtures.hpp"
-#include "reduce.hpp"
+#include "solve/model/reduce.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine_fixtures.hpp"
-#include "repair.hpp"
+#include "solve/model/repair.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine_fixtures.hpp"
-#include "sat_solver.hpp"
+#include "solve/engines/sat_solver.hpp"
 
 namespace {
 

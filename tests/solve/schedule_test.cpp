@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine_fixtures.hpp"
-#include "reduce.hpp"
-#include "schedule.hpp"
+#include "solve/model/reduce.hpp"
+#include "solve/run/schedule.hpp"
 
 namespace {
 

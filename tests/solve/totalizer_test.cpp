@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "totalizer.hpp"
+#include "solve/engines/totalizer.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "check/bound_claim.hpp"
+#include "tools/check/bound_claim.hpp"
 
 #include <string_view>
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "check/report.hpp"
+#include "tools/check/report.hpp"
 
 // One-line message naming the lower bound's line when the claim cannot hold
 // for a set of size (or cost) `set_size`; empty when it can, or when the report

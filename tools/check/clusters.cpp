@@ -1,4 +1,4 @@
-#include "check/clusters.hpp"
+#include "tools/check/clusters.hpp"
 
 #include <algorithm>
 

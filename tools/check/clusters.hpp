@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "check/edge_list.hpp"
+#include "tools/check/edge_list.hpp"
 
 struct Clustering {
   std::vector<std::vector<int>> members;  // largest first, equal sizes by smallest vertex id; ids ascending

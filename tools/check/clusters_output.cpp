@@ -1,4 +1,4 @@
-#include "check/clusters_output.hpp"
+#include "tools/check/clusters_output.hpp"
 
 std::string clusters_text(const EdgeGraph& g, const Clustering& clusters) {
   std::string text;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "check/clusters.hpp"
-#include "check/edge_list.hpp"
+#include "tools/check/clusters.hpp"
+#include "tools/check/edge_list.hpp"
 
 std::string clusters_text(const EdgeGraph& g, const Clustering& clusters);

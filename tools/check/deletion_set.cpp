@@ -1,4 +1,4 @@
-#include "check/deletion_set.hpp"
+#include "tools/check/deletion_set.hpp"
 
 namespace {
 

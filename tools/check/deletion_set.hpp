@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "check/edge_list.hpp"
-#include "check/report.hpp"
+#include "tools/check/edge_list.hpp"
+#include "tools/check/report.hpp"
 
 struct DeletionSet {
   std::vector<bool> deleted;  // by vertex id

@@ -1,4 +1,4 @@
-#include "check/dot_output.hpp"
+#include "tools/check/dot_output.hpp"
 
 #include <cstdio>
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "check/clusters.hpp"
-#include "check/edge_list.hpp"
+#include "tools/check/clusters.hpp"
+#include "tools/check/edge_list.hpp"
 
 std::string dot_text(const EdgeGraph& g, const std::vector<bool>& deleted, const Clustering& clusters);
 

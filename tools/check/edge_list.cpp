@@ -1,8 +1,8 @@
-#include "check/edge_list.hpp"
+#include "tools/check/edge_list.hpp"
 
 #include <algorithm>
 
-#include "check/input_file.hpp"
+#include "tools/check/input_file.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "check/far_pair.hpp"
+#include "tools/check/far_pair.hpp"
 
 namespace {
 

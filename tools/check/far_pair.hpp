@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "check/clusters.hpp"
-#include "check/edge_list.hpp"
+#include "tools/check/clusters.hpp"
+#include "tools/check/edge_list.hpp"
 
 // A shortest path u, x, y, w of the live graph with u and w at distance 3,
 // or nothing when every cluster has diameter at most 2. u is the smallest

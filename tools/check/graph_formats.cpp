@@ -1,10 +1,10 @@
-#include "check/graph_formats.hpp"
+#include "tools/check/graph_formats.hpp"
 
 #include <sstream>
 
-#include "check/input_file.hpp"
-#include "detect_format.hpp"
-#include "read_graph.hpp"
+#include "read/detect_format.hpp"
+#include "read/read_graph.hpp"
+#include "tools/check/input_file.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "check/edge_list.hpp"
+#include "tools/check/edge_list.hpp"
 
 struct FormatGraph {
   EdgeGraph graph;

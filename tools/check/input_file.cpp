@@ -1,4 +1,4 @@
-#include "check/input_file.hpp"
+#include "tools/check/input_file.hpp"
 
 #include <algorithm>
 #include <cerrno>

@@ -26,20 +26,21 @@
 #include <string>
 #include <vector>
 
-#include "check/bound_claim.hpp"
-#include "check/clusters.hpp"
-#include "check/clusters_output.hpp"
-#include "check/deletion_set.hpp"
-#include "check/dot_output.hpp"
-#include "check/edge_list.hpp"
-#include "check/far_pair.hpp"
-#include "check/input_file.hpp"
-#include "check/output_clash.hpp"
-#include "check/output_files.hpp"
-#include "check/pace_answer.hpp"
-#include "check/report.hpp"
-#include "check/graph_formats.hpp"
-#include "check/vertex_claims.hpp"
+#include "read/graph_format.hpp"
+#include "tools/check/bound_claim.hpp"
+#include "tools/check/clusters.hpp"
+#include "tools/check/clusters_output.hpp"
+#include "tools/check/deletion_set.hpp"
+#include "tools/check/dot_output.hpp"
+#include "tools/check/edge_list.hpp"
+#include "tools/check/far_pair.hpp"
+#include "tools/check/graph_formats.hpp"
+#include "tools/check/input_file.hpp"
+#include "tools/check/output_clash.hpp"
+#include "tools/check/output_files.hpp"
+#include "tools/check/pace_answer.hpp"
+#include "tools/check/report.hpp"
+#include "tools/check/vertex_claims.hpp"
 
 namespace {
 
@@ -183,7 +184,7 @@ int main(int argc, char** argv) {
       ->type_name("FILE");
   app.add_option("--format", options.format,
                  "the graph's format, as twoclub-solve takes it (auto: by extension, then by the first lines)")
-      ->check(CLI::IsMember({"auto", "edges", "snap", "konect", "mtx", "metis", "dimacs", "pace"}))
+      ->check(CLI::IsMember(graph_format_names()))
       ->capture_default_str();
   app.add_option("--costs", options.costs_path, "vertex costs given to the solver: the report's cost is checked")
       ->type_name("FILE");

@@ -1,11 +1,11 @@
-#include "check/output_clash.hpp"
+#include "tools/check/output_clash.hpp"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <optional>
 
-#include "check/input_file.hpp"
+#include "tools/check/input_file.hpp"
 
 namespace {
 

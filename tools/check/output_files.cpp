@@ -1,4 +1,4 @@
-#include "check/output_files.hpp"
+#include "tools/check/output_files.hpp"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "check/input_file.hpp"
+#include "tools/check/input_file.hpp"
 
 namespace {
 

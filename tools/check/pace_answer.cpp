@@ -1,8 +1,8 @@
-#include "check/pace_answer.hpp"
+#include "tools/check/pace_answer.hpp"
 
 #include <charconv>
 
-#include "check/input_file.hpp"
+#include "tools/check/input_file.hpp"
 
 bool is_pace_answer(std::string_view text) { return text.rfind("c ", 0) == 0 || text.rfind("s ", 0) == 0; }
 

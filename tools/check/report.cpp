@@ -1,8 +1,8 @@
-#include "check/report.hpp"
+#include "tools/check/report.hpp"
 
 #include <charconv>
 
-#include "check/input_file.hpp"
+#include "tools/check/input_file.hpp"
 
 namespace {
 

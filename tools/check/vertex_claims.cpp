@@ -1,8 +1,8 @@
-#include "check/vertex_claims.hpp"
+#include "tools/check/vertex_claims.hpp"
 
 #include <charconv>
 
-#include "check/input_file.hpp"
+#include "tools/check/input_file.hpp"
 
 namespace {
 

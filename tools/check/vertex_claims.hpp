@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "check/edge_list.hpp"
+#include "tools/check/edge_list.hpp"
 
 // Sets costs[v] for each vertex named in `text`. Throws InputError
 // "SOURCE:LINE: ..." on a bad line or a name given twice.

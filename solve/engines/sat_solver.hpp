@@ -1,0 +1,29 @@
+// The SAT solvers of the engines: made alike, and fed from a component's
+// clause store.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include <cadical.hpp>
+
+#include "solve/engines/give_up.hpp"
+#include "solve/engines/totalizer.hpp"
+#include "solve/model/clauses.hpp"
+#include "solve/model/stop_poll.hpp"
+#include "solve/run/component_run.hpp"
+
+// A solver for the component of `run` that prints nothing and gives up when
+// the run must stop or at `slice_end` (read at every look); `give_up` gets
+// the hook, `vars` starts past the vertex variables.
+std::unique_ptr<CaDiCaL::Solver> make_solver(const ComponentRun& run, const SteadyClock::time_point& slice_end,
+                                             std::unique_ptr<GiveUp>& give_up, VariablePool& vars);
+
+// The deletion set of the solver's last model.
+std::vector<char> model_deletion_set(const CompactGraph& g, CaDiCaL::Solver& solver);
+
+// Adds the clauses of `store` from `taken` on, and moves `taken` past
+// them; once `stop` says so it ends early, `taken` past those it added,
+// and returns false.
+bool add_new_clauses(ClauseStore& store, std::size_t& taken, CaDiCaL::Solver& solver, const StopTest& stop = {});

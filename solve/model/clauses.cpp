@@ -1,0 +1,128 @@
+#include "solve/model/clauses.hpp"
+
+#include <algorithm>
+
+namespace {
+
+// Far pairs taken from each vertex when a model is checked: more clauses
+// per model, fewer models to check.
+constexpr std::size_t FAR_PATHS_PER_SOURCE = 2;
+// Vertices visited between two looks at the stop test: well under a
+// millisecond of searching.
+constexpr std::size_t VISITS_PER_LOOK = 1 << 14;
+
+// Appends the negated variables of the common neighbours of a and d.
+void add_common_neighbours(const CompactGraph& g, VertexId a, VertexId d, std::vector<int>& clause) {
+  std::span<const VertexId> na = g.neighbours(a), nd = g.neighbours(d);
+  auto i = na.begin(), j = nd.begin();
+  while (i != na.end() && j != nd.end()) {
+    if (*i < *j) {
+      ++i;
+    } else if (*j < *i) {
+      ++j;
+    } else {
+      clause.push_back(-vertex_var(*i));
+      ++i, ++j;
+    }
+  }
+}
+
+std::vector<int> path_clause(const CompactGraph& g, VertexId a, VertexId b, VertexId c, VertexId d) {
+  std::vector<int> clause{vertex_var(a), vertex_var(b), vertex_var(c), vertex_var(d)};
+  add_common_neighbours(g, a, d, clause);
+  return clause;
+}
+
+// An upper bound on the induced paths of g: over each edge b-c, the
+// neighbours of b times the neighbours of c.
+std::size_t induced_path_estimate(const CompactGraph& g) {
+  std::size_t total = 0;
+  for (VertexId b = 0; b < g.size(); ++b)
+    for (VertexId c : g.neighbours(b))
+      if (b < c) total += static_cast<std::size_t>(g.degree(b) - 1) * (g.degree(c) - 1);
+  return total;
+}
+
+}  // namespace
+
+std::vector<int> far_path_clause(const CompactGraph& g, const FarPath& p) {
+  return path_clause(g, p.v[0], p.v[1], p.v[2], p.v[3]);
+}
+
+bool add_all_clauses(const CompactGraph& g, std::size_t limit, ClauseStore& store, const StopTest& stop) {
+  if (induced_path_estimate(g) > limit) return false;
+  StopPoll poll = poll_every(stop, VISITS_PER_LOOK);
+  if (stop_now(poll)) return false;
+  std::vector<std::vector<int>> found;
+  std::vector<char> near_b(g.size(), 0), near_c(g.size(), 0);
+  // Each induced path a-b-c-d is found once, from its middle edge with b < c.
+  for (VertexId b = 0; b < g.size(); ++b) {
+    for (VertexId u : g.neighbours(b)) near_b[u] = 1;
+    for (VertexId c : g.neighbours(b)) {
+      if (c < b) continue;
+      for (VertexId u : g.neighbours(c)) near_c[u] = 1;
+      for (VertexId a : g.neighbours(b)) {
+        if (a == c || near_c[a]) continue;
+        for (VertexId d : g.neighbours(c)) {
+          if (d == b || near_b[d] || g.adjacent(a, d)) continue;
+          found.push_back(path_clause(g, a, b, c, d));
+        }
+      }
+      for (VertexId u : g.neighbours(c)) near_c[u] = 0;
+      if (stop_after(poll, static_cast<std::size_t>(g.degree(b)) * g.degree(c))) return false;
+    }
+    for (VertexId u : g.neighbours(b)) near_b[u] = 0;
+  }
+  std::lock_guard guard(store.lock);
+  for (std::vector<int>& clause : found) store.clauses.push_back(std::move(clause));
+  store.complete = true;
+  return true;
+}
+
+std::size_t add_far_path_clauses(const CompactGraph& g, const std::vector<FarPath>& paths, ClauseStore& store) {
+  std::vector<std::vector<int>> found;
+  for (const FarPath& p : paths) found.push_back(far_path_clause(g, p));
+  std::lock_guard guard(store.lock);
+  for (std::vector<int>& clause : found) store.clauses.push_back(std::move(clause));
+  return found.size();
+}
+
+std::optional<std::size_t> add_far_pair_clauses(const CompactGraph& g, const std::vector<char>& deleted,
+                                                BallScratch& scratch, std::size_t per_source, std::size_t limit,
+                                                ClauseStore& store, const StopTest& stop) {
+  StopPoll poll = poll_every(stop, VISITS_PER_LOOK);
+  stop_now(poll);
+  std::vector<FarPath> far;
+  std::vector<std::vector<int>> found;
+  for (VertexId s = 0; s < g.size() && found.size() < limit && !poll.stopped; ++s) {
+    if (deleted[s]) continue;
+    far.clear();
+    far_paths_from(g, deleted, s, scratch, std::min(per_source, limit - found.size()), true, far);
+    std::size_t work = scratch.queue.size();
+    for (const FarPath& p : far) {
+      found.push_back(far_path_clause(g, p));
+      work += found.back().size();
+    }
+    stop_after(poll, work);
+  }
+  std::size_t added = found.size();
+  std::lock_guard guard(store.lock);
+  for (std::vector<int>& clause : found) store.clauses.push_back(std::move(clause));
+  if (poll.stopped) return std::nullopt;
+  return added;
+}
+
+std::optional<std::size_t> add_model_clauses(const CompactGraph& g, const std::vector<char>& deleted,
+                                             BallScratch& scratch, ClauseStore& store, const StopTest& stop) {
+  return add_far_pair_clauses(g, deleted, scratch, FAR_PATHS_PER_SOURCE, FAR_PATHS_PER_SOURCE * g.size() + 16,
+                              store, stop);
+}
+
+void take_new_clauses(ClauseStore& store, std::size_t& taken, std::vector<std::vector<int>>& out,
+                      std::size_t most) {
+  std::lock_guard guard(store.lock);
+  std::size_t end = taken + std::min(most, store.clauses.size() - taken);
+  out.insert(out.end(), store.clauses.begin() + static_cast<std::ptrdiff_t>(taken),
+             store.clauses.begin() + static_cast<std::ptrdiff_t>(end));
+  taken = end;
+}

@@ -1,0 +1,47 @@
+// Exact reductions that need no budget, and the split into components.
+//
+// The optimum is the sum of the optima of the connected components, and a
+// component that is already a 2-club costs nothing. Twins are merged into
+// one weighted vertex: when u and v have the same open neighbourhood, or the
+// same closed one, a smallest deletion set takes both or neither (putting a
+// deleted twin back beside its kept twin leaves every distance as it was
+// and gives the returned vertex the distances of its twin), so the merged
+// vertex, weighted by the input vertices it stands for, loses nothing.
+// Merging is repeated until no twins are left, since merges make new ones.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "graph/compact_graph.hpp"
+#include "solve/model/far_paths.hpp"
+
+// One connected component that still needs a deletion, after merging.
+struct Component {
+  CompactGraph graph;                          // the component with its twins merged
+  std::vector<std::vector<VertexId>> members;  // input vertices each vertex of graph stands for
+  std::size_t input_vertices = 0;              // vertices of the component before merging
+  std::size_t input_edges = 0;                 // edges of the component before merging
+};
+
+// True when the connected graph g has diameter at most 2; false also when
+// `stop` fired before that was shown.
+bool is_two_club(const CompactGraph& g, const StopTest& stop = {});
+
+// Merges the twins of g until none are left; members[i] lists the vertices
+// of g that vertex i of the result stands for. When `stop` fires, the
+// merge returns what the rounds done so far made (g itself when none were
+// done): each round is a complete merge, so that is a valid result too,
+// only with twins left.
+CompactGraph merge_twins(const CompactGraph& g, std::vector<std::vector<VertexId>>& members,
+                         const StopTest& stop = {});
+
+// The components of the input graph that are not 2-clubs, twins merged
+// unless `merge` is false, members given as input vertex ids. Components
+// of three vertices or fewer are always dropped. Once `stop` fires, every
+// further component, and the one at hand, is returned as it is: unmerged
+// (one member per vertex) and untested, so that some of them may be
+// 2-clubs or hold twins. They are still correct input for the engines,
+// which find the same optimum on them, only with more work.
+std::vector<Component> reduce_and_split(const CompactGraph& input, bool merge = true,
+                                        const StopTest& stop = {});

@@ -1,0 +1,81 @@
+#include "solve/run/component_run.hpp"
+
+#include <algorithm>
+
+#include "solve/model/repair.hpp"
+
+namespace {
+
+// The far pairs that seed the clauses when not all of them fit: this many
+// from each vertex, and this many per vertex in all.
+constexpr std::size_t SEED_PAIRS_PER_SOURCE = 2;
+constexpr std::size_t SEED_PAIRS_PER_VERTEX = 4;
+
+// Closes the run when its bounds meet; best_lock is held.
+void close_if_met(ComponentRun& run, ClosedBy by) {
+  if (!run.closed && run.lower.load() >= run.upper.load()) {
+    run.closed_by = by;
+    run.closed = true;
+  }
+}
+
+}  // namespace
+
+void make_clauses(ComponentRun& run) {
+  // A mutex rather than std::call_once: an exception (memory running out)
+  // must pass through, which it cannot do through pthread_once here.
+  std::lock_guard guard(run.clauses_lock);
+  if (run.clauses_made) return;
+  run.clauses_made = true;
+  const CompactGraph& g = run.component->graph;
+  // Stopped half way, the store holds fewer clauses, each still sound.
+  const StopTest stop = stop_test_of(run);
+  if (add_all_clauses(g, run.clause_limit, run.clauses, stop)) return;
+  // Seed with far pairs from each vertex of the whole component.
+  BallScratch scratch(g.size());
+  add_far_pair_clauses(g, std::vector<char>(g.size(), 0), scratch, SEED_PAIRS_PER_SOURCE,
+                       SEED_PAIRS_PER_VERTEX * g.size() + 16, run.clauses, stop);
+}
+
+void offer_solution(ComponentRun& run, const std::vector<char>& deleted, std::int64_t weight, ClosedBy by) {
+  std::lock_guard guard(run.best_lock);
+  if (weight >= run.upper.load()) return;
+  run.best = deleted;
+  run.upper = weight;
+  close_if_met(run, by);
+}
+
+void offer_model(ComponentRun& run, std::vector<char> deleted, bool valid, BallScratch& scratch,
+                 RepairMarks& marks, std::mt19937_64& rng, ClosedBy by) {
+  const CompactGraph& g = run.component->graph;
+  const StopTest stop = stop_test_of(run);
+  if (!valid) {
+    // Repair only adds weight: nothing to gain from a model already too heavy.
+    if (total_weight(g, deleted) >= run.upper.load()) return;
+    // A repair cut short leaves far pairs: nothing to offer.
+    if (!repair(g, deleted, kept_vertices(deleted), {}, scratch, marks, rng, ANY_NUMBER, stop)) return;
+  }
+  // A prune cut short leaves the set valid, only heavier.
+  prune(g, deleted, prune_order(g, deleted, rng), scratch, marks, stop);
+  offer_solution(run, deleted, total_weight(g, deleted), by);
+}
+
+void raise_lower(ComponentRun& run, std::int64_t lower, ClosedBy by) {
+  std::lock_guard guard(run.best_lock);
+  // A bound proven only for sets lighter than the best may pass it; then
+  // no lighter set exists and the best is optimal.
+  lower = std::min(lower, run.upper.load());
+  if (lower > run.lower.load()) run.lower = lower;
+  close_if_met(run, by);
+}
+
+bool should_stop(const ComponentRun& run) { return run.closed.load() || must_stop(*run.control); }
+
+StopTest stop_test_of(const ComponentRun& run) {
+  return [&run] { return should_stop(run); };
+}
+
+std::vector<char> best_solution(ComponentRun& run) {
+  std::lock_guard guard(run.best_lock);
+  return run.best;
+}

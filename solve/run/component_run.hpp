@@ -1,0 +1,63 @@
+// The shared state of one component while its engines run: the clauses,
+// both bounds and the best deletion set. The lower and upper sides run as
+// separate tasks, possibly on separate threads, and meet only here.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <limits>
+#include <mutex>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "solve/model/answer.hpp"
+#include "solve/model/clauses.hpp"
+#include "solve/model/reduce.hpp"
+#include "solve/model/repair.hpp"
+#include "solve/model/stop_poll.hpp"
+#include "solve/run/run_control.hpp"
+#include "solve/settings/engine_settings.hpp"
+
+struct ComponentRun {
+  const Component* component = nullptr;  // the component solved
+  RunControl* control = nullptr;         // the run's clock, stop cause and shedding
+  const EngineSettings* settings = nullptr;  // the run's settings: parts turned on, seed
+  std::size_t clause_limit = 0;          // most induced-path clauses added up front
+  std::size_t solver_budget = 0;         // bytes the lower sides' solvers may take together, 0 for any
+  std::atomic<std::size_t> solver_taken{0};  // bytes the lower sides' solvers took so far (estimated)
+  ClauseStore clauses;                   // clauses known for the component
+  std::mutex clauses_lock;               // held while the up-front clauses are made
+  bool clauses_made = false;             // they are made (under clauses_lock)
+  std::atomic<std::int64_t> lower{0};    // proven lower bound on the optimum weight, <= upper
+  std::atomic<std::int64_t> upper{std::numeric_limits<std::int64_t>::max()};  // weight of best, or max
+  std::mutex best_lock;                  // guards best and closed_by
+  std::vector<char> best;                // the lightest valid deletion set found, empty before one
+  std::atomic<bool> closed{false};       // lower == upper: the component is solved
+  ClosedBy closed_by = ClosedBy::open;   // the engine that closed it
+};
+
+// Makes the up-front clauses of the component, once, whichever engine comes first.
+void make_clauses(ComponentRun& run);
+
+// Takes `deleted` (valid, of weight `weight`) as the best set when it is lighter.
+void offer_solution(ComponentRun& run, const std::vector<char>& deleted, std::int64_t weight, ClosedBy by);
+
+// Offers the deletion set of a model once it is made valid (repaired when
+// `valid` is false; skipped when already as heavy as the best) and minimal.
+void offer_model(ComponentRun& run, std::vector<char> deleted, bool valid, BallScratch& scratch,
+                 RepairMarks& marks, std::mt19937_64& rng, ClosedBy by);
+
+// Raises the lower bound to `lower` when that is higher, but never past the
+// upper bound: lower <= upper holds at every moment.
+void raise_lower(ComponentRun& run, std::int64_t lower, ClosedBy by);
+
+// True when an engine of the component should stop working: the component
+// is closed or the run must stop.
+bool should_stop(const ComponentRun& run);
+
+// should_stop(run) as a stop test for the engines' long loops.
+StopTest stop_test_of(const ComponentRun& run);
+
+// A copy of the best deletion set.
+std::vector<char> best_solution(ComponentRun& run);

@@ -1,0 +1,101 @@
+#include "solve/run/run_solve.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#include "solve/model/keep.hpp"
+#include "solve/model/reduce.hpp"
+#include "solve/run/run_control.hpp"
+#include "solve/run/schedule.hpp"
+
+namespace {
+
+RunStatus run_status(const RunList& runs, const RunControl& control) {
+  if (std::all_of(runs.begin(), runs.end(), [](const auto& r) { return r->closed.load(); })) return RunStatus::optimal;
+  switch (stop_cause(control)) {
+    case StopCause::outside:
+      return RunStatus::interrupted;
+    case StopCause::memory:
+      return RunStatus::memory_limit;
+    case StopCause::none:
+      break;
+  }
+  return RunStatus::time_limit;
+}
+
+// The bounds of all runs at this moment; a set as heavy as the keep weight
+// (0: none kept) deletes a kept vertex.
+BoundsSnapshot snapshot_of(const RunList& runs, const RunControl& control, std::int64_t keep_weight) {
+  BoundsSnapshot bounds;
+  bounds.seconds = elapsed_seconds(control);
+  bounds.components = runs.size();
+  for (const auto& run : runs) {
+    std::int64_t upper = run->upper.load();
+    if (upper == std::numeric_limits<std::int64_t>::max()) {
+      bounds.all_known = false;
+      upper = 0;
+    }
+    bounds.upper += upper;
+    bounds.lower += run->lower.load();
+    if (!run->closed) ++bounds.open;
+  }
+  bounds.keeps_kept = bounds.all_known && (keep_weight == 0 || bounds.upper < keep_weight);
+  return bounds;
+}
+
+// The run's control for `request` and its settings.
+void start_control(RunControl& control, const SolveRequest& request, double time_limit, const EngineSettings& engine) {
+  control.start = request.start;
+  set_time_limit(control, time_limit);
+  control.memory_limit = engine.memory_limit;
+  control.outside_stop = request.stop_flag;
+}
+
+SolveOutcome infeasible_outcome(const CompactGraph& graph, const RunControl& control) {
+  SolveOutcome outcome;
+  outcome.answer.status = RunStatus::infeasible;
+  outcome.answer.found = false;
+  outcome.answer.deleted.assign(graph.size(), 0);
+  outcome.valid = true;
+  outcome.answer.seconds = elapsed_seconds(control);
+  return outcome;
+}
+
+}  // namespace
+
+SolveOutcome run_solve(CompactGraph& graph, const SolveRequest& request, const SolveSettings& settings,
+                       const SolveHooks& hooks) {
+  const EngineSettings engine = engine_settings(settings);
+  RunControl control;
+  start_control(control, request, settings.time_limit, engine);
+  const std::int64_t keep_weight =
+      apply_costs_and_keep(graph, request.costs.empty() ? graph.weight : request.costs, request.kept);
+  if (keep_weight < 0) {
+    SolveOutcome refused;
+    refused.weight_too_large = true;
+    return refused;
+  }
+  if (kept_far_apart(graph, request.kept)) return infeasible_outcome(graph, control);
+
+  std::vector<Component> components = reduce_and_split(graph, engine.parts.twins, [&] {
+    if (hooks.poll && hooks.poll()) request_stop(control, StopCause::outside);
+    return must_stop(control);
+  });
+  const auto progress = [&](const RunList& runs) {
+    if (hooks.progress && hooks.progress(snapshot_of(runs, control, keep_weight)))
+      request_stop(control, StopCause::outside);
+  };
+  RunList runs = solve_components(components, control, engine, progress, hooks.retired);
+  if (hooks.engines_done) hooks.engines_done();
+  // The clauses are not needed any more, and the answer may need the room.
+  for (auto& run : runs) std::vector<std::vector<int>>().swap(run->clauses.clauses);
+  complete_solutions(runs);
+
+  SolveOutcome outcome;
+  outcome.answer = gather_answer(graph.size(), runs);
+  outcome.answer.status = run_status(runs, control);
+  outcome.valid = answer_is_valid(graph, outcome.answer);
+  judge_kept(outcome.answer, keep_weight);
+  outcome.answer.seconds = elapsed_seconds(control);
+  return outcome;
+}

@@ -1,0 +1,70 @@
+// The whole solve of an input graph, as twoclub-solve and the Python
+// package both run it: give the vertices their costs and the kept ones
+// their weight, reduce and split into components, run the engines on them,
+// give every stopped component a valid set, gather the answer, check it
+// and judge it by the kept vertices.
+//
+// The call owns its run: its clock, the cause it stops for and its memory
+// shedding live in the call and nowhere else, so that two solves in one
+// process end each by its own cause. The caller reaches the run through
+// the hooks (which may ask it to stop) and through an outside stop flag
+// (which a signal handler may set).
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "graph/compact_graph.hpp"
+#include "solve/model/answer.hpp"
+#include "solve/run/retired_tasks.hpp"
+#include "solve/settings/options.hpp"
+
+// What is solved besides the graph, and where the run stands in time.
+struct SolveRequest {
+  std::vector<std::int64_t> costs;  // one per vertex, each >= 1; empty: the graph's weights are the costs
+  std::vector<char> kept;           // nonzero for a vertex never to delete, one per vertex; empty when none is kept
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();  // the time limit counts from here
+  const std::atomic<bool>* stop_flag = nullptr;  // once true the run stops (status interrupted); may be null
+};
+
+// The bounds of the whole run at one moment, summed over its components.
+struct BoundsSnapshot {
+  double seconds = 0;          // since the request's start
+  std::int64_t lower = 0;      // proven lower bound
+  std::int64_t upper = 0;      // weight of the sets found; meaningful only when all_known
+  bool all_known = true;       // every component has a valid set
+  bool keeps_kept = true;      // and together they delete no kept vertex
+  std::size_t open = 0;        // components not closed yet
+  std::size_t components = 0;  // components solved by the engines
+};
+
+struct SolveHooks {
+  // Called from the calling thread at least ten times a second while the
+  // engines run, and once when they end; true asks the run to stop.
+  std::function<bool(const BoundsSnapshot&)> progress;
+  // Called from the calling thread while the graph is reduced, before the
+  // engines start; true asks the run to stop.
+  std::function<bool()> poll;
+  // Called once the engines are done, before the answer is gathered.
+  std::function<void()> engines_done;
+  // With it, the engines are handed over there instead of torn down.
+  RetiredTasks* retired = nullptr;
+};
+
+struct SolveOutcome {
+  Answer answer;                   // status, bounds, seconds and the deletion set
+  bool valid = false;              // the deletion set passed its check
+  bool weight_too_large = false;   // the costs (with the kept vertices' weight) add up past MOST_TOTAL_WEIGHT: nothing ran
+};
+
+// Solves `graph` (its weights become the request's costs, kept vertices
+// weighing more than all the rest) until its bounds meet, the settings'
+// time limit passes or a stop is asked for; when the kept vertices alone
+// show that no valid set keeps them all, no engine runs. May throw
+// std::bad_alloc.
+SolveOutcome run_solve(CompactGraph& graph, const SolveRequest& request, const SolveSettings& settings,
+                       const SolveHooks& hooks);

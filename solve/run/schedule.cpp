@@ -1,0 +1,343 @@
+#include "solve/run/schedule.hpp"
+
+#include <algorithm>
+#include <cassert>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <numeric>
+#include <thread>
+
+#include "solve/engines/lower_side.hpp"
+#include "solve/engines/upper_side.hpp"
+#include "solve/model/repair.hpp"
+#include "solve/run/memory.hpp"
+
+namespace {
+
+// Components of at most this many vertices start with the lower side.
+constexpr VertexId LOWER_FIRST_LARGEST = 1024;
+// Further lower sides of one component at most, each with a solver of its
+// own, and further sides in all: past them more threads find little more.
+constexpr std::size_t MOST_FURTHER_LOWER = 3;
+constexpr std::size_t MOST_FURTHER_SIDES = 14;
+// What one up-front clause costs: its copy in the store and in the SAT
+// solvers of both sides (measured: about 220 bytes for a four-literal one).
+constexpr std::size_t BYTES_PER_UPFRONT_CLAUSE = 256;
+// Part of a memory limit that the up-front clauses may take, and the
+// lower sides' solvers too; and part of the machine's memory that they may
+// take when no setting says less.
+constexpr std::size_t UPFRONT_CLAUSE_SHARE = 2;
+constexpr std::size_t MACHINE_SOLVER_SHARE = 2;
+// How long the greedy sets of runs stopped before any set may take in all.
+constexpr auto COMPLETION_TIME = std::chrono::milliseconds(300);
+// Longest wait of the calling thread between progress calls and looks at memory.
+constexpr auto PROGRESS_EVERY = std::chrono::milliseconds(100);
+
+// One side of one component.
+struct Task {
+  ComponentRun* run = nullptr;
+  SteadyClock::duration slice{};     // length of the next step; grows to `longest`
+  SteadyClock::duration longest{};   // longest step of this task
+  std::unique_ptr<LowerSide> lower;  // set for a lower-side task
+  std::unique_ptr<UpperSide> upper;  // set for an upper-side task
+};
+
+struct TaskQueue {
+  std::mutex lock;
+  std::deque<std::unique_ptr<Task>> waiting;  // tasks ready for a step
+  std::size_t running = 0;                    // tasks taken by a worker
+  std::condition_variable changed;            // a task came back or the last one ended
+  std::vector<std::unique_ptr<Task>> done;    // tasks stopped by the run's end, kept for later teardown
+
+  bool finished() const { return waiting.empty() && running == 0; }
+};
+
+// Drops the SAT solver of the task, and with it a lower side, which has
+// nothing else to work with; its bound so far stays proven.
+void shed_solvers(Task& task) {
+  task.lower.reset();
+  if (task.upper) {
+    task.upper->solver.reset();
+    task.upper->no_solver = true;
+  }
+}
+
+// Steps start short, so that small components close at once, and double
+// up to the longest slice, so that long solver calls are not cut too often.
+// On a shared thread, an upper side that found nothing lighter in its step
+// has its next one halved instead: the time goes to the lower side.
+void step(Task& task, const EngineSettings& settings) {
+  RunControl& control = *task.run->control;
+  watch_memory(control);
+  if (memory_is_short(control)) shed_solvers(task);
+  if (!task.lower && !task.upper) return;
+  task.slice = std::min(task.slice == SteadyClock::duration{} ? settings.first_slice : 2 * task.slice,
+                        task.longest);
+  SteadyClock::time_point end = std::min(SteadyClock::now() + task.slice, control.deadline);
+  if (task.lower) {
+    lower_step(*task.run, *task.lower, end);
+    if (task.lower->packing_only) task.lower.reset();
+    return;
+  }
+  std::int64_t before = task.run->upper.load();
+  upper_step(*task.run, *task.upper, end);
+  if (task.longest < settings.unshared_slice && task.run->upper.load() == before)
+    task.slice = std::max(task.slice / 4, settings.longest_slice / 16);
+}
+
+// True when the task has nothing left to do.
+bool task_done(const Task& task) { return (!task.lower && !task.upper) || should_stop(*task.run); }
+
+// One step of the task; an allocation that fails ends the task, and the
+// run, whose memory is spent: the others stop with the best sets so far.
+void step_or_drop(Task& task, const EngineSettings& settings) {
+  try {
+    step(task, settings);
+  } catch (const std::bad_alloc&) {
+    task.lower.reset();
+    task.upper.reset();
+    ask_to_shed_memory(*task.run->control);
+    request_stop(*task.run->control, StopCause::memory);
+  }
+}
+
+void work(TaskQueue& queue, const EngineSettings& settings) {
+  std::unique_lock guard(queue.lock);
+  for (;;) {
+    // A task still running may come back, so an empty queue is waited on.
+    queue.changed.wait(guard, [&] { return !queue.waiting.empty() || queue.running == 0; });
+    if (queue.finished()) {
+      queue.changed.notify_all();
+      return;
+    }
+    std::unique_ptr<Task> task = std::move(queue.waiting.front());
+    queue.waiting.pop_front();
+    ++queue.running;
+    guard.unlock();
+    if (!task_done(*task)) step_or_drop(*task, settings);
+    const bool finished = task_done(*task);
+    // A closed component's engines go now; a stopped run's wait for its end.
+    if (finished && !must_stop(*task->run->control)) task.reset();
+    guard.lock();
+    --queue.running;
+    if (!finished)
+      queue.waiting.push_back(std::move(task));
+    else if (task)
+      queue.done.push_back(std::move(task));
+    queue.changed.notify_all();
+  }
+}
+
+// The clause limit, lowered so that the up-front clauses fit the memory limit.
+std::size_t clause_limit_within(const EngineSettings& settings) {
+  if (settings.memory_limit == 0) return settings.clause_limit;
+  return std::min(settings.clause_limit, settings.memory_limit / UPFRONT_CLAUSE_SHARE / BYTES_PER_UPFRONT_CLAUSE);
+}
+
+// What the lower sides' solvers of one component may take together: the
+// setting, within a share of the memory limit and of the machine; 0 for any.
+std::size_t solver_budget(const EngineSettings& settings) {
+  std::size_t budget = settings.solver_memory;
+  auto within = [&budget](std::size_t cap) {
+    if (cap != 0) budget = budget == 0 ? cap : std::min(budget, cap);
+  };
+  within(settings.memory_limit / UPFRONT_CLAUSE_SHARE);
+  within(machine_bytes() / MACHINE_SOLVER_SHARE);
+  return budget;
+}
+
+// True when `sides` lower sides of a component of n vertices fit the
+// budget by their vertices alone (the clauses are counted when each starts).
+bool lower_sides_fit(VertexId n, std::size_t sides, std::size_t budget) {
+  return budget == 0 || sides * lower_side_bytes(n, 0) <= budget;
+}
+
+// As many workers as threads asked for and tasks to run (more would only
+// wait), or fewer when the system makes no more threads.
+std::vector<std::thread> start_workers(TaskQueue& queue, const EngineSettings& settings) {
+  const std::size_t wanted = std::max<std::size_t>(1, std::min<std::size_t>(settings.threads, queue.waiting.size()));
+  std::vector<std::thread> workers;
+  try {
+    workers.reserve(wanted);
+    while (workers.size() < wanted) workers.emplace_back(work, std::ref(queue), std::cref(settings));
+  } catch (const std::system_error&) {
+  } catch (const std::bad_alloc&) {
+  }
+  return workers;
+}
+
+// The further sides of each component: the threads past two per large
+// component, dealt out one at a time over the large ones, largest first.
+std::vector<std::size_t> extra_sides(const std::vector<Component>& components, const EngineSettings& settings) {
+  std::vector<std::size_t> extra(components.size(), 0);
+  std::vector<std::size_t> large;
+  for (std::size_t i = 0; i < components.size(); ++i)
+    if (components[i].graph.size() >= settings.extra_sides_smallest) large.push_back(i);
+  if (large.empty() || settings.threads <= 2 * large.size()) return extra;
+  std::stable_sort(large.begin(), large.end(), [&](std::size_t a, std::size_t b) {
+    return components[a].graph.size() > components[b].graph.size();
+  });
+  const std::size_t spare = std::min(settings.threads - 2 * large.size(), MOST_FURTHER_SIDES * large.size());
+  for (std::size_t k = 0; k < spare; ++k) ++extra[large[k % large.size()]];
+  return extra;
+}
+
+// The lower side number k of a component, 0 for the first; with `sharing`
+// (other lower sides run beside it), it shares its cores.
+std::unique_ptr<Task> lower_task(ComponentRun& run, const EngineSettings& settings, std::size_t k, bool sharing,
+                                 SteadyClock::duration longest) {
+  auto task = std::make_unique<Task>();
+  task->run = &run;
+  task->lower = std::make_unique<LowerSide>();
+  task->lower->variant = lower_variant(k, settings.seed, sharing);
+  task->longest = longest;
+  return task;
+}
+
+// The upper side number k of a component, 0 for the first, which alone
+// runs the linear search; the others walk from seeds of their own.
+std::unique_ptr<Task> upper_task(ComponentRun& run, const EngineSettings& settings, std::size_t k,
+                                 SteadyClock::duration longest) {
+  auto task = std::make_unique<Task>();
+  task->run = &run;
+  task->upper = std::make_unique<UpperSide>();
+  task->upper->totalizer_limit = settings.totalizer_limit;
+  task->upper->seed = settings.seed + k;
+  task->upper->walk_only = k > 0;
+  task->longest = longest;
+  return task;
+}
+
+}  // namespace
+
+RunList solve_components(const std::vector<Component>& components, RunControl& control,
+                         const EngineSettings& settings, const std::function<void(const RunList&)>& progress,
+                         RetiredTasks* retired) {
+  RunList runs;
+  TaskQueue queue;
+  const std::vector<std::size_t> extra = extra_sides(components, settings);
+  const std::size_t tasks = 2 * components.size() + std::accumulate(extra.begin(), extra.end(), std::size_t{0});
+  // Tasks that share a thread take turns, the upper side with shorter
+  // turns: the lower side is what usually closes a component. Tasks with a
+  // thread each only stop to look at the clock.
+  const bool shared = settings.threads < tasks;
+  const SteadyClock::duration lower_longest = shared ? settings.longest_slice : settings.unshared_slice;
+  const SteadyClock::duration upper_longest = shared ? settings.longest_slice / 3 : settings.unshared_slice;
+  std::vector<std::unique_ptr<Task>> large;  // upper sides queued after every small component's first steps
+  std::vector<std::unique_ptr<Task>> late;   // queued after the first step of every component
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    const Component& c = components[i];
+    auto run = std::make_unique<ComponentRun>();
+    run->component = &c;
+    run->control = &control;
+    run->settings = &settings;
+    run->clause_limit = clause_limit_within(settings);
+    run->solver_budget = solver_budget(settings);
+    auto upper = upper_task(*run, settings, 0, upper_longest);
+    auto lower = lower_task(*run, settings, 0, extra[i] > 0, lower_longest);
+    // The lower side of a small component usually closes it in its first
+    // step, before the upper side would find anything: it goes first. On a
+    // large one the greedy set comes first, as the answer to fall back on,
+    // and its lower side and further sides wait until every component has
+    // had its first step: their first step can take seconds. So does its
+    // greedy set, after the small components' first steps: on one thread
+    // every component then has a set soon.
+    const bool lower_first = c.graph.size() <= LOWER_FIRST_LARGEST;
+    if (settings.parts.lower_side && lower_first) queue.waiting.push_back(std::move(lower));
+    if (lower_first)
+      queue.waiting.push_back(std::move(upper));
+    else
+      large.push_back(std::move(upper));
+    if (settings.parts.lower_side && !lower_first) late.push_back(std::move(lower));
+    for (std::size_t k = 1; k <= extra[i]; ++k) {
+      // Further lower sides and walks alternate, a lower side first.
+      const bool lower_side = settings.parts.lower_side && k % 2 == 1 && (k + 1) / 2 <= MOST_FURTHER_LOWER &&
+                              lower_sides_fit(c.graph.size(), (k + 1) / 2 + 1, run->solver_budget);
+      if (lower_side)
+        late.push_back(lower_task(*run, settings, (k + 1) / 2, true, lower_longest));
+      else
+        late.push_back(upper_task(*run, settings, k, upper_longest));
+    }
+    runs.push_back(std::move(run));
+  }
+  for (std::unique_ptr<Task>& task : large) queue.waiting.push_back(std::move(task));
+  for (std::unique_ptr<Task>& task : late) queue.waiting.push_back(std::move(task));
+  std::vector<std::thread> workers = start_workers(queue, settings);
+  if (workers.empty()) {
+    // No thread could be made: the tasks run here, without progress between.
+    work(queue, settings);
+  } else {
+    std::unique_lock guard(queue.lock);
+    while (!queue.finished()) {
+      queue.changed.wait_for(guard, PROGRESS_EVERY);
+      guard.unlock();
+      watch_memory(control);
+      progress(runs);
+      guard.lock();
+    }
+  }
+  for (std::thread& t : workers) t.join();
+  progress(runs);
+  if (retired)
+    for (std::unique_ptr<Task>& task : queue.done) retired->push_back(std::shared_ptr<void>(std::move(task)));
+  return runs;
+}
+
+namespace {
+
+// A valid deletion set of the connected graph g that costs one pass: all
+// but a highest-degree vertex and its neighbours, which lie within 2 of
+// each other through it.
+std::vector<char> all_but_a_star(const CompactGraph& g) {
+  VertexId centre = 0;
+  for (VertexId v = 1; v < g.size(); ++v)
+    if (g.degree(v) > g.degree(centre)) centre = v;
+  std::vector<char> deleted(g.size(), 1);
+  deleted[centre] = 0;
+  for (VertexId w : g.neighbours(centre)) deleted[w] = 0;
+  return deleted;
+}
+
+}  // namespace
+
+void complete_solutions(RunList& runs) {
+  // The run is over: the greedy sets get a short while, then settle at once.
+  const SteadyClock::time_point end = SteadyClock::now() + COMPLETION_TIME;
+  const StopTest stop = [end] { return SteadyClock::now() >= end; };
+  for (auto& run : runs) {
+    if (!best_solution(*run).empty()) continue;
+    const CompactGraph& g = run->component->graph;
+    std::vector<char> chosen;
+    try {
+      chosen = greedy_deletion_set(g, run->settings->seed, stop);
+    } catch (const std::bad_alloc&) {
+      chosen = all_but_a_star(g);
+    }
+    offer_solution(*run, chosen, total_weight(g, chosen), ClosedBy::upper_side);
+  }
+}
+
+Answer gather_answer(std::size_t input_vertices, RunList& runs) {
+  Answer answer;
+  answer.deleted.assign(input_vertices, 0);
+  for (auto& run : runs) {
+    const Component& c = *run->component;
+    std::vector<char> best = best_solution(*run);
+    for (VertexId v = 0; v < best.size(); ++v)
+      if (best[v])
+        for (VertexId input : c.members[v]) answer.deleted[input] = 1;
+    ComponentAnswer line;
+    line.vertices = c.input_vertices;
+    line.edges = c.input_edges;
+    line.upper = run->upper.load();
+    line.lower = run->lower.load();
+    assert(line.lower <= line.upper);
+    line.closed_by = run->closed ? run->closed_by : ClosedBy::open;
+    answer.lower += line.lower;
+    answer.upper += line.upper;
+    answer.components.push_back(line);
+  }
+  return answer;
+}

@@ -95,6 +95,8 @@ const char* closed_text(ClosedBy by) {
       return "lower";
     case ClosedBy::upper_side:
       return "upper";
+    case ClosedBy::cubes:
+      return "cubes";
     case ClosedBy::open:
       return "open";
   }
@@ -121,7 +123,11 @@ void write_json(OutputSink& sink, const Answer& answer, const std::vector<std::s
     const ComponentAnswer& c = answer.components[i];
     out << (i ? ",\n" : "\n") << "    {\"vertices\": " << c.vertices << ", \"edges\": " << c.edges
         << ", \"lower\": " << c.lower << ", \"upper\": " << c.upper
-        << ", \"closed_by\": " << json_string(closed_text(c.closed_by)) << "}";
+        << ", \"closed_by\": " << json_string(closed_text(c.closed_by));
+    if (c.cube_phase)
+      out << ", \"cubes\": {\"open\": " << c.cubes_open << ", \"refuted\": " << c.cubes_refuted
+          << ", \"refuted_share\": " << std::setprecision(6) << c.cubes_refuted_share << "}";
+    out << "}";
   }
   out << (answer.components.empty() ? "],\n" : "\n  ],\n");
   out << "  \"deleted\": [";

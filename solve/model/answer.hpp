@@ -10,7 +10,7 @@
 #include "graph/compact_graph.hpp"
 
 // Which engine settled a component.
-enum class ClosedBy { open, lower_side, upper_side };
+enum class ClosedBy { open, lower_side, upper_side, cubes };
 
 // How the run ended.
 enum class RunStatus { optimal, time_limit, interrupted, memory_limit, infeasible };
@@ -22,6 +22,10 @@ struct ComponentAnswer {
   std::int64_t lower = 0;    // proven lower bound
   std::int64_t upper = 0;    // size of the deletion set found
   ClosedBy closed_by = ClosedBy::open;  // the engine that proved it, open when unproven
+  bool cube_phase = false;   // its cube phase began: the cube figures below mean something
+  std::size_t cubes_open = 0;      // cubes not refuted when the run ended
+  std::size_t cubes_refuted = 0;   // cubes refuted
+  double cubes_refuted_share = 0;  // part of the space they cover, in [0, 1]
 };
 
 struct Answer {

@@ -65,8 +65,16 @@ void raise_lower(ComponentRun& run, std::int64_t lower, ClosedBy by) {
   // A bound proven only for sets lighter than the best may pass it; then
   // no lighter set exists and the best is optimal.
   lower = std::min(lower, run.upper.load());
-  if (lower > run.lower.load()) run.lower = lower;
+  if (lower > run.lower.load()) {
+    run.lower = lower;
+    run.lower_moved = SteadyClock::now();
+  }
   close_if_met(run, by);
+}
+
+bool lower_stalled(ComponentRun& run, SteadyClock::duration after) {
+  std::lock_guard guard(run.best_lock);
+  return !run.closed.load() && run.lower.load() < run.upper.load() && SteadyClock::now() - run.lower_moved >= after;
 }
 
 bool should_stop(const ComponentRun& run) { return run.closed.load() || must_stop(*run.control); }

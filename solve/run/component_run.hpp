@@ -16,6 +16,7 @@
 #include "solve/model/reduce.hpp"
 #include "solve/model/repair.hpp"
 #include "solve/model/stop_poll.hpp"
+#include "solve/run/cube_search.hpp"
 #include "solve/run/run_control.hpp"
 #include "solve/settings/engine_settings.hpp"
 
@@ -35,6 +36,9 @@ struct ComponentRun {
   std::vector<char> best;                // the lightest valid deletion set found, empty before one
   std::atomic<bool> closed{false};       // lower == upper: the component is solved
   ClosedBy closed_by = ClosedBy::open;   // the engine that closed it
+  SteadyClock::time_point lower_moved = SteadyClock::now();  // last raise of the lower bound (under best_lock)
+  CubeSearch cubes;                      // the cube phase, once the lower side stalls
+  std::atomic<int> cube_fit{0};          // the cube workers' totalizer fits: 1, does not: -1, not known yet: 0
 };
 
 // Makes the up-front clauses of the component, once, whichever engine comes first.
@@ -51,6 +55,10 @@ void offer_model(ComponentRun& run, std::vector<char> deleted, bool valid, BallS
 // Raises the lower bound to `lower` when that is higher, but never past the
 // upper bound: lower <= upper holds at every moment.
 void raise_lower(ComponentRun& run, std::int64_t lower, ClosedBy by);
+
+// True when the lower bound has not moved for `after` and the bounds
+// still differ: the lower side has stalled.
+bool lower_stalled(ComponentRun& run, SteadyClock::duration after);
 
 // True when an engine of the component should stop working: the component
 // is closed or the run must stop.

@@ -38,7 +38,15 @@ BoundsSnapshot snapshot_of(const RunList& runs, const RunControl& control, std::
     bounds.upper += upper;
     bounds.lower += run->lower.load();
     if (!run->closed) ++bounds.open;
+    if (run->cubes.started.load()) {
+      const CubeFigures cubes = cube_figures(run->cubes);
+      ++bounds.cube_phases;
+      bounds.cubes_open += cubes.open;
+      bounds.cubes_refuted += cubes.refuted;
+      bounds.cubes_refuted_share += cubes.refuted_share;
+    }
   }
+  if (bounds.cube_phases > 0) bounds.cubes_refuted_share /= static_cast<double>(bounds.cube_phases);
   bounds.keeps_kept = bounds.all_known && (keep_weight == 0 || bounds.upper < keep_weight);
   return bounds;
 }

@@ -40,6 +40,10 @@ struct BoundsSnapshot {
   bool keeps_kept = true;      // and together they delete no kept vertex
   std::size_t open = 0;        // components not closed yet
   std::size_t components = 0;  // components solved by the engines
+  std::size_t cube_phases = 0;    // components split into cubes
+  std::size_t cubes_open = 0;     // their cubes not refuted yet
+  std::size_t cubes_refuted = 0;  // their cubes refuted
+  double cubes_refuted_share = 0; // the part of their spaces refuted, on average, in [0, 1]
 };
 
 struct SolveHooks {

@@ -9,6 +9,7 @@
 #include <numeric>
 #include <thread>
 
+#include "solve/engines/cube_worker.hpp"
 #include "solve/engines/lower_side.hpp"
 #include "solve/engines/upper_side.hpp"
 #include "solve/model/repair.hpp"
@@ -32,6 +33,9 @@ constexpr std::size_t UPFRONT_CLAUSE_SHARE = 2;
 constexpr std::size_t MACHINE_SOLVER_SHARE = 2;
 // How long the greedy sets of runs stopped before any set may take in all.
 constexpr auto COMPLETION_TIME = std::chrono::milliseconds(300);
+// Cubes of a component's first split: this many per thread, rounded up to
+// a power of two, so that every worker has some and their sizes vary.
+constexpr std::size_t FIRST_CUBES_PER_THREAD = 4;
 // Longest wait of the calling thread between progress calls and looks at memory.
 constexpr auto PROGRESS_EVERY = std::chrono::milliseconds(100);
 
@@ -42,6 +46,8 @@ struct Task {
   SteadyClock::duration longest{};   // longest step of this task
   std::unique_ptr<LowerSide> lower;  // set for a lower-side task
   std::unique_ptr<UpperSide> upper;  // set for an upper-side task
+  std::unique_ptr<CubeWorker> cube;  // set for a cube worker
+  bool wants_helpers = false;        // it began its component's cube phase: spare threads may join
 };
 
 struct TaskQueue {
@@ -58,10 +64,59 @@ struct TaskQueue {
 // nothing else to work with; its bound so far stays proven.
 void shed_solvers(Task& task) {
   task.lower.reset();
+  if (task.cube) release_cube(*task.run, *task.cube);
+  task.cube.reset();
   if (task.upper) {
     task.upper->solver.reset();
     task.upper->no_solver = true;
   }
+}
+
+// The depth of a component's first split into cubes.
+std::size_t first_cube_depth(const EngineSettings& settings) {
+  std::size_t depth = 0;
+  while ((std::size_t{1} << depth) < FIRST_CUBES_PER_THREAD * settings.threads) ++depth;
+  return depth;
+}
+
+// A cube worker for the task's component.
+std::unique_ptr<CubeWorker> cube_worker(const EngineSettings& settings) {
+  auto worker = std::make_unique<CubeWorker>();
+  worker->totalizer_limit = settings.totalizer_limit;
+  return worker;
+}
+
+// True when the cube phase of the task's component fits: its totalizer up
+// to the best weight is within the limit. Decided once.
+bool cubes_fit(ComponentRun& run, const EngineSettings& settings) {
+  int fit = run.cube_fit.load();
+  if (fit == 0) {
+    const CompactGraph& g = run.component->graph;
+    std::vector<std::pair<int, std::int64_t>> inputs;
+    for (VertexId v = 0; v < g.size(); ++v) inputs.emplace_back(vertex_var(v), g.weight[v]);
+    fit = totalizer_cost(inputs, run.upper.load()) <= settings.totalizer_limit ? 1 : -1;
+    run.cube_fit = fit;
+  }
+  return fit > 0;
+}
+
+// Once a component's lower side stalls, its lower sides and walks become
+// cube workers: the bound they proved stays, and the cubes go on from it.
+// A lower side that sees the stall after a step of its own begins the
+// phase (`stepped`); the others turn once it has begun.
+void maybe_turn_to_cubes(Task& task, const EngineSettings& settings, bool stepped) {
+  ComponentRun& run = *task.run;
+  const bool turns = task.lower || (task.upper && task.upper->walk_only);
+  if (!turns || !settings.parts.cubes) return;
+  if (!run.cubes.started.load()) {
+    const auto after = std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(settings.cube_after));
+    if (!stepped || !task.lower || !lower_stalled(run, after) || !cubes_fit(run, settings)) return;
+    begin_cube_phase(run, first_cube_depth(settings));
+    task.wants_helpers = true;
+  }
+  task.lower.reset();
+  task.upper.reset();
+  task.cube = cube_worker(settings);
 }
 
 // Steps start short, so that small components close at once, and double
@@ -72,13 +127,19 @@ void step(Task& task, const EngineSettings& settings) {
   RunControl& control = *task.run->control;
   watch_memory(control);
   if (memory_is_short(control)) shed_solvers(task);
-  if (!task.lower && !task.upper) return;
+  maybe_turn_to_cubes(task, settings, false);
+  if (!task.lower && !task.upper && !task.cube) return;
   task.slice = std::min(task.slice == SteadyClock::duration{} ? settings.first_slice : 2 * task.slice,
                         task.longest);
   SteadyClock::time_point end = std::min(SteadyClock::now() + task.slice, control.deadline);
+  if (task.cube) {
+    if (!cube_step(*task.run, *task.cube, end, settings.cube_budget)) task.cube.reset();
+    return;
+  }
   if (task.lower) {
     lower_step(*task.run, *task.lower, end);
     if (task.lower->packing_only) task.lower.reset();
+    maybe_turn_to_cubes(task, settings, true);
     return;
   }
   std::int64_t before = task.run->upper.load();
@@ -88,7 +149,7 @@ void step(Task& task, const EngineSettings& settings) {
 }
 
 // True when the task has nothing left to do.
-bool task_done(const Task& task) { return (!task.lower && !task.upper) || should_stop(*task.run); }
+bool task_done(const Task& task) { return (!task.lower && !task.upper && !task.cube) || should_stop(*task.run); }
 
 // One step of the task; an allocation that fails ends the task, and the
 // run, whose memory is spent: the others stop with the best sets so far.
@@ -98,8 +159,34 @@ void step_or_drop(Task& task, const EngineSettings& settings) {
   } catch (const std::bad_alloc&) {
     task.lower.reset();
     task.upper.reset();
+    task.cube.reset();
     ask_to_shed_memory(*task.run->control);
     request_stop(*task.run->control, StopCause::memory);
+  }
+}
+
+// Cube workers for the spare threads once `task` began its component's
+// cube phase, as many as the lower sides' solver budget holds; the queue
+// is locked.
+void add_cube_helpers(TaskQueue& queue, Task& task, const EngineSettings& settings) {
+  task.wants_helpers = false;
+  const std::size_t busy = queue.waiting.size() + queue.running;
+  std::size_t spare = settings.threads > busy ? settings.threads - busy : 0;
+  ComponentRun& run = *task.run;
+  if (run.solver_budget != 0) {
+    std::size_t clauses = 0;
+    {
+      std::lock_guard store(run.clauses.lock);
+      clauses = run.clauses.clauses.size();
+    }
+    spare = std::min(spare, run.solver_budget / std::max<std::size_t>(1, lower_side_bytes(run.component->graph.size(), clauses)));
+  }
+  for (std::size_t k = 0; k < spare; ++k) {
+    auto helper = std::make_unique<Task>();
+    helper->run = &run;
+    helper->longest = task.longest;
+    helper->cube = cube_worker(settings);
+    queue.waiting.push_back(std::move(helper));
   }
 }
 
@@ -121,6 +208,7 @@ void work(TaskQueue& queue, const EngineSettings& settings) {
     // A closed component's engines go now; a stopped run's wait for its end.
     if (finished && !must_stop(*task->run->control)) task.reset();
     guard.lock();
+    if (task && task->wants_helpers) add_cube_helpers(queue, *task, settings);
     --queue.running;
     if (!finished)
       queue.waiting.push_back(std::move(task));
@@ -155,9 +243,11 @@ bool lower_sides_fit(VertexId n, std::size_t sides, std::size_t budget) {
 }
 
 // As many workers as threads asked for and tasks to run (more would only
-// wait), or fewer when the system makes no more threads.
+// wait), or fewer when the system makes no more threads; with the cubes on,
+// as many as threads asked for, since a cube phase may give every one work.
 std::vector<std::thread> start_workers(TaskQueue& queue, const EngineSettings& settings) {
-  const std::size_t wanted = std::max<std::size_t>(1, std::min<std::size_t>(settings.threads, queue.waiting.size()));
+  const std::size_t tasks = settings.parts.cubes ? settings.threads : queue.waiting.size();
+  const std::size_t wanted = std::max<std::size_t>(1, std::min<std::size_t>(settings.threads, tasks));
   std::vector<std::thread> workers;
   try {
     workers.reserve(wanted);
@@ -335,6 +425,13 @@ Answer gather_answer(std::size_t input_vertices, RunList& runs) {
     line.lower = run->lower.load();
     assert(line.lower <= line.upper);
     line.closed_by = run->closed ? run->closed_by : ClosedBy::open;
+    if (run->cubes.started.load()) {
+      const CubeFigures cubes = cube_figures(run->cubes);
+      line.cube_phase = true;
+      line.cubes_open = cubes.open;
+      line.cubes_refuted = cubes.refuted;
+      line.cubes_refuted_share = cubes.refuted_share;
+    }
     answer.lower += line.lower;
     answer.upper += line.upper;
     answer.components.push_back(line);

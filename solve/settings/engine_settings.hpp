@@ -24,6 +24,7 @@ struct EngineParts {
   bool local_search = true;    // walk from the best set on the upper side
   bool linear_search = true;   // "at most best - 1" on the upper side's own solver
   bool lower_side = true;      // run the core-guided lower side at all
+  bool cubes = true;           // split a component whose lower side stalls into cubes
 };
 
 // The worker threads a run gets when none are asked for: as many as the
@@ -39,6 +40,8 @@ struct EngineSettings {
   VertexId extra_sides_smallest = 64;      // smaller components get no further sides: they close at once
   std::size_t memory_limit = 0;            // resident bytes the run keeps under (memory.hpp), 0 for none
   std::size_t solver_memory = 512ull << 20; // bytes the lower sides' solvers of one component may take, 0 for any
+  double cube_after = 10;                  // seconds without a rise of a component's lower bound before its cubes
+  double cube_budget = 5;                  // solver seconds a cube gets before it is split in two
   std::chrono::steady_clock::duration first_slice = std::chrono::milliseconds(2);    // length of a task's first step
   std::chrono::steady_clock::duration longest_slice = std::chrono::milliseconds(200); // longest step on a shared thread
   std::chrono::steady_clock::duration unshared_slice = std::chrono::seconds(5);       // longest step on a thread of its own

@@ -42,6 +42,11 @@ const std::vector<OptionRow>& option_rows() {
       {"seed", &SolveSettings::seed, 0, ANY_COUNT, "N",
        "Seed of the engines' random choices: on one thread a seed repeats its run, as far as the clock ends each "
        "step at the same point; with more threads the engines race and answers may differ"},
+      {"cube-after", &SolveSettings::cube_after, 0, 0, "SECONDS",
+       "Seconds without a rise of a component's lower bound after which its lower sides and walks, and the "
+       "spare threads, split it into cubes and refute them one by one (0: at once)"},
+      {"cube-budget", &SolveSettings::cube_budget, 0, 0, "SECONDS",
+       "Solver seconds one cube gets before it is split in two"},
   };
   return rows;
 }
@@ -58,6 +63,7 @@ const std::vector<PartRow>& part_rows() {
       {"local-search", &EngineParts::local_search, "walk from the best set on the upper side"},
       {"linear-search", &EngineParts::linear_search, "\"at most best - 1\" on the upper side's own solver"},
       {"lower-side", &EngineParts::lower_side, "run the core-guided lower side at all"},
+      {"cubes", &EngineParts::cubes, "split a component whose lower side stalls into cubes"},
   };
   return rows;
 }
@@ -88,6 +94,8 @@ EngineSettings engine_settings(const SolveSettings& settings) {
   engine.seed = settings.seed;
   engine.memory_limit = static_cast<std::size_t>(settings.memory_limit * MEGABYTE);
   engine.solver_memory = static_cast<std::size_t>(settings.solver_memory * MEGABYTE);
+  engine.cube_after = settings.cube_after;
+  engine.cube_budget = settings.cube_budget;
   return engine;
 }
 

@@ -21,6 +21,8 @@ struct SolveSettings {
   std::uint64_t clause_limit = EngineSettings{}.clause_limit;
   std::uint64_t totalizer_limit = EngineSettings{}.totalizer_limit;
   std::uint64_t seed = 0;    // seed of the engines' random choices
+  double cube_after = EngineSettings{}.cube_after;    // seconds of a stalled lower bound before the cubes
+  double cube_budget = EngineSettings{}.cube_budget;  // solver seconds of a cube before it is split
   EngineParts parts;         // the engine parts turned on
 };
 

@@ -150,7 +150,9 @@ TEST(RunSolve, CostsAndKeptVerticesComeInRawAndAreJudgedByTheCall) {
     const SolveOutcome outcome = run_solve(g, request, two_threads(10), {});
     EXPECT_EQ(outcome.answer.status, c.status);
     EXPECT_TRUE(outcome.valid);
-    if (c.status == RunStatus::optimal) EXPECT_EQ(outcome.answer.upper, c.upper);
+    if (c.status == RunStatus::optimal) {
+      EXPECT_EQ(outcome.answer.upper, c.upper);
+    }
   }
 }
 

@@ -120,20 +120,248 @@ CompactGraph merge_twins(const CompactGraph& g, std::vector<std::vector<VertexId
   }
 }
 
-std::vector<Component> reduce_and_split(const CompactGraph& input, bool merge, const StopTest& stop) {
+namespace {
+
+// Vertices and neighbour-list entries of small components (and search
+// nodes of their solves) between two looks at the stop test: well under a
+// millisecond of work.
+constexpr std::size_t SPLIT_POLL_WORK = std::size_t{1} << 16;
+
+// Largest component whose vertices fit the bitmasks of the small tests.
+constexpr VertexId BITMASK_LARGEST = 64;
+
+// The components of a graph: its vertices grouped by component, each group
+// ascending, groups in order of their smallest vertex, and the position of
+// each vertex in its group. One pass over the edges.
+struct Split {
+  std::vector<VertexId> order;
+  std::vector<std::size_t> start;  // group k is order[start[k], start[k + 1])
+  std::vector<VertexId> position;  // of each vertex within its group
+
+  std::size_t groups() const { return start.size() - 1; }
+};
+
+Split split_of(const CompactGraph& g) {
+  Split split;
+  split.order.reserve(g.size());
+  split.position.assign(g.size(), 0);
+  std::vector<char> placed(g.size(), 0);
+  for (VertexId root = 0; root < g.size(); ++root) {
+    if (placed[root]) continue;
+    const std::size_t first = split.order.size();
+    split.start.push_back(first);
+    placed[root] = 1;
+    split.order.push_back(root);
+    for (std::size_t head = first; head < split.order.size(); ++head)
+      for (VertexId w : g.neighbours(split.order[head]))
+        if (!placed[w]) {
+          placed[w] = 1;
+          split.order.push_back(w);
+        }
+    std::sort(split.order.begin() + static_cast<std::ptrdiff_t>(first), split.order.end());
+    for (std::size_t i = first; i < split.order.size(); ++i)
+      split.position[split.order[i]] = static_cast<VertexId>(i - first);
+  }
+  split.start.push_back(split.order.size());
+  return split;
+}
+
+// The subgraph of g on one group of the split. Every neighbour lies in the
+// group and positions follow the input order, so each list comes out sorted.
+CompactGraph piece_of(const CompactGraph& g, const Split& split, std::span<const VertexId> vertices,
+                      std::size_t entries) {
+  CompactGraph piece;
+  piece.offset.reserve(vertices.size() + 1);
+  piece.weight.reserve(vertices.size());
+  piece.adj.reserve(entries);
+  for (VertexId v : vertices) {
+    piece.offset.push_back(static_cast<std::uint32_t>(piece.adj.size()));
+    piece.weight.push_back(g.weight[v]);
+    for (VertexId u : g.neighbours(v)) piece.adj.push_back(split.position[u]);
+  }
+  piece.offset.push_back(static_cast<std::uint32_t>(piece.adj.size()));
+  return piece;
+}
+
+// A component of at most BITMASK_LARGEST vertices as bitmasks: bit i of
+// adj[j] says that vertices i and j are joined.
+struct SmallComponent {
+  VertexId n = 0;
+  std::uint64_t adj[BITMASK_LARGEST];
+  std::int64_t weight[BITMASK_LARGEST];
+
+  std::uint64_t all() const { return n == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1; }
+};
+
+SmallComponent small_component(const CompactGraph& g, const Split& split, std::span<const VertexId> vertices) {
+  SmallComponent c;
+  c.n = static_cast<VertexId>(vertices.size());
+  for (VertexId i = 0; i < c.n; ++i) {
+    c.adj[i] = 0;
+    c.weight[i] = g.weight[vertices[i]];
+    for (VertexId u : g.neighbours(vertices[i])) c.adj[i] |= std::uint64_t{1} << split.position[u];
+  }
+  return c;
+}
+
+std::uint64_t neighbours_of(const SmallComponent& c, std::uint64_t set) {
+  std::uint64_t reached = 0;
+  for (; set != 0; set &= set - 1) reached |= c.adj[std::countr_zero(set)];
+  return reached;
+}
+
+// A shortest path path[0] - path[1] - path[2] - path[3] between two vertices
+// 3 apart among `alive`; false when there is none, that is when every
+// component of `alive` is a 2-club.
+bool small_far_path(const SmallComponent& c, std::uint64_t alive, VertexId path[4]) {
+  for (std::uint64_t sources = alive; sources != 0; sources &= sources - 1) {
+    const VertexId v = static_cast<VertexId>(std::countr_zero(sources));
+    const std::uint64_t one = c.adj[v] & alive;
+    std::uint64_t seen = one | (std::uint64_t{1} << v);
+    const std::uint64_t two = neighbours_of(c, one) & alive & ~seen;
+    if (two == 0) continue;
+    seen |= two;
+    const std::uint64_t three = neighbours_of(c, two) & alive & ~seen;
+    if (three == 0) continue;
+    path[0] = v;
+    path[3] = static_cast<VertexId>(std::countr_zero(three));
+    path[2] = static_cast<VertexId>(std::countr_zero(c.adj[path[3]] & two));
+    path[1] = static_cast<VertexId>(std::countr_zero(c.adj[path[2]] & one));
+    return true;
+  }
+  return false;
+}
+
+std::int64_t weight_of(const SmallComponent& c, std::uint64_t set) {
+  std::int64_t sum = 0;
+  for (; set != 0; set &= set - 1) sum += c.weight[std::countr_zero(set)];
+  return sum;
+}
+
+// A valid deletion set: while a far path is left, the lightest of its
+// vertices goes, of those the one with the most neighbours left.
+std::uint64_t small_greedy(const SmallComponent& c) {
+  std::uint64_t alive = c.all();
+  VertexId path[4];
+  while (small_far_path(c, alive, path)) {
+    VertexId pick = path[0];
+    auto degree = [&](VertexId x) { return std::popcount(c.adj[x] & alive); };
+    for (VertexId x : std::span(path + 1, 3))
+      if (c.weight[x] < c.weight[pick] || (c.weight[x] == c.weight[pick] && degree(x) > degree(pick))) pick = x;
+    alive &= ~(std::uint64_t{1} << pick);
+  }
+  return c.all() & ~alive;
+}
+
+// The exact solve of a small component: a valid set must delete a vertex of
+// every far path, so each node branches on the four vertices of one, the
+// i-th branch keeping the ones before it, which makes the branches
+// disjoint. Bounded by the best weight found so far.
+struct SmallSearch {
+  const SmallComponent& c;
+  std::uint64_t best = 0;  // the lightest deletion set found
+  std::int64_t best_weight = 0;
+  std::size_t nodes = 0;
+  bool gave_up = false;    // the search passed SETTLED_MOST_NODES
+};
+
+void small_search(SmallSearch& s, std::uint64_t alive, std::uint64_t fixed, std::int64_t weight) {
+  if (s.gave_up || ++s.nodes > SETTLED_MOST_NODES) {
+    s.gave_up = true;
+    return;
+  }
+  VertexId path[4];
+  if (!small_far_path(s.c, alive, path)) {
+    if (weight < s.best_weight) {
+      s.best_weight = weight;
+      s.best = s.c.all() & ~alive;
+    }
+    return;
+  }
+  // The inner vertices first: they lie on more far paths.
+  for (VertexId x : {path[1], path[2], path[0], path[3]}) {
+    const std::uint64_t bit = std::uint64_t{1} << x;
+    if (!(fixed & bit) && weight + s.c.weight[x] < s.best_weight) small_search(s, alive & ~bit, fixed, weight + s.c.weight[x]);
+    fixed |= bit;
+  }
+}
+
+// Settles a small component that is no 2-club into `settled`: solved
+// exactly, or when `stopped` (or the search gives up) given the greedy set
+// with the lightest vertex of a far path as its lower bound. False when
+// the search gave up before the stop: the engines take the component.
+bool settle_small(const SmallComponent& c, std::span<const VertexId> vertices, std::size_t edges, bool stopped,
+                  SettledComponents& settled, std::size_t& work) {
+  const std::uint64_t greedy = small_greedy(c);
+  ComponentAnswer row;
+  row.vertices = vertices.size();
+  row.edges = edges;
+  std::uint64_t chosen = greedy;
+  if (!stopped) {
+    SmallSearch search{c, greedy, weight_of(c, greedy)};
+    small_search(search, c.all(), 0, 0);
+    work += search.nodes * c.n;
+    if (search.gave_up) return false;
+    chosen = search.best;
+    row.lower = search.best_weight;
+    row.closed_by = ClosedBy::lower_side;
+  } else {
+    VertexId path[4];
+    small_far_path(c, c.all(), path);
+    row.lower = std::min({c.weight[path[0]], c.weight[path[1]], c.weight[path[2]], c.weight[path[3]]});
+  }
+  row.upper = weight_of(c, chosen);
+  if (row.lower == row.upper) {
+    row.closed_by = ClosedBy::lower_side;
+  } else {
+    row.closed_by = ClosedBy::open;
+    ++settled.open;
+  }
+  for (; chosen != 0; chosen &= chosen - 1) settled.deleted.push_back(vertices[std::countr_zero(chosen)]);
+  settled.lower += row.lower;
+  settled.upper += row.upper;
+  settled.rows.push_back(row);
+  return true;
+}
+
+}  // namespace
+
+std::vector<Component> reduce_and_split(const CompactGraph& input, bool merge, const StopTest& stop,
+                                        SettledComponents* settled) {
   std::vector<Component> result;
-  StopPoll poll = poll_every(stop, 1);
-  for (const std::vector<VertexId>& vertices : connected_components(input, std::vector<char>(input.size(), 0))) {
+  StopPoll poll = poll_every(stop, SPLIT_POLL_WORK);
+  stop_now(poll);
+  const Split split = split_of(input);
+  for (std::size_t k = 0; k < split.groups(); ++k) {
+    const std::span<const VertexId> vertices(split.order.data() + split.start[k], split.start[k + 1] - split.start[k]);
     if (vertices.size() < 4) continue;
+    std::size_t entries = 0;
+    for (VertexId v : vertices) entries += input.degree(v);
+    const std::size_t work = vertices.size() + entries;
+    bool far = false;  // a far pair is known already
+    if (settled && vertices.size() <= BITMASK_LARGEST) {
+      const bool stopped = stop_after(poll, work);
+      const SmallComponent c = small_component(input, split, vertices);
+      VertexId path[4];
+      if (!small_far_path(c, c.all(), path)) continue;
+      far = true;
+      std::size_t search_work = 0;
+      const bool done =
+          vertices.size() <= SETTLED_LARGEST && settle_small(c, vertices, entries / 2, stopped, *settled, search_work);
+      stop_after(poll, search_work);
+      if (done) continue;
+    }
+    // A large component is worth a look of its own; small ones share one.
+    const bool stopped = vertices.size() > BITMASK_LARGEST ? stop_now(poll) : stop_after(poll, settled ? 0 : work);
     // The vertices come sorted, so a component that is the whole graph is the input itself.
-    CompactGraph piece = vertices.size() == input.size() ? input : induced_subgraph(input, vertices);
+    CompactGraph piece = vertices.size() == input.size() ? input : piece_of(input, split, vertices, entries);
     // A stop that fires within the test leaves it false, and the merge undone.
-    if (!stop_now(poll) && is_two_club(piece, stop)) continue;
+    if (!stopped && !far && is_two_club(piece, stop)) continue;
     Component c;
     c.input_vertices = vertices.size();
     c.input_edges = piece.edge_count();
     std::vector<std::vector<VertexId>> local;
-    if (merge) {
+    if (merge && !stopped) {
       c.graph = merge_twins(piece, local, stop);
     } else {
       c.graph = std::move(piece);
@@ -147,4 +375,11 @@ std::vector<Component> reduce_and_split(const CompactGraph& input, bool merge, c
     result.push_back(std::move(c));
   }
   return result;
+}
+
+void add_settled(Answer& answer, const SettledComponents& settled) {
+  for (VertexId v : settled.deleted) answer.deleted[v] = 1;
+  answer.lower += settled.lower;
+  answer.upper += settled.upper;
+  answer.components.insert(answer.components.end(), settled.rows.begin(), settled.rows.end());
 }

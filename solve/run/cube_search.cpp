@@ -25,10 +25,17 @@ int next_split(const CubeSearch& search, const Cube& cube) {
 }  // namespace
 
 bool start_cubes(CubeSearch& search, std::vector<Cube> cubes, std::vector<int> split_order) {
+  return resume_cubes(search, std::move(cubes), std::move(split_order), 0, 0);
+}
+
+bool resume_cubes(CubeSearch& search, std::vector<Cube> cubes, std::vector<int> split_order, std::size_t refuted,
+                  double refuted_share) {
   std::lock_guard guard(search.lock);
   if (search.started.load()) return false;
   search.open.assign(cubes.begin(), cubes.end());
   search.split_order = std::move(split_order);
+  search.refuted = refuted;
+  search.refuted_share = refuted_share;
   search.started = true;
   return true;
 }

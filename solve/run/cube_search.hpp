@@ -50,6 +50,11 @@ struct CubeSearch {
 // space) and splits on `split_order`; false when it had started already.
 bool start_cubes(CubeSearch& search, std::vector<Cube> cubes, std::vector<int> split_order);
 
+// Starts the phase as an earlier solve left it: `cubes` open, `refuted`
+// cubes of `refuted_share` of the space refuted.
+bool resume_cubes(CubeSearch& search, std::vector<Cube> cubes, std::vector<int> split_order, std::size_t refuted,
+                  double refuted_share);
+
 // Takes an open cube for a worker, or nothing when none is waiting.
 std::optional<Cube> take_cube(CubeSearch& search);
 

@@ -5,6 +5,7 @@
 
 #include "solve/model/keep.hpp"
 #include "solve/model/reduce.hpp"
+#include "solve/run/cube_desk.hpp"
 #include "solve/run/run_control.hpp"
 #include "solve/run/schedule.hpp"
 
@@ -89,11 +90,19 @@ SolveOutcome run_solve(CompactGraph& graph, const SolveRequest& request, const S
     if (hooks.poll && hooks.poll()) request_stop(control, StopCause::outside);
     return must_stop(control);
   });
+  CubeDesk desk;
   const auto progress = [&](const RunList& runs) {
     if (hooks.progress && hooks.progress(snapshot_of(runs, control, keep_weight)))
       request_stop(control, StopCause::outside);
+    if (hooks.desk && desk.runs) hooks.desk(desk, DeskMoment::during);
   };
-  RunList runs = solve_components(components, control, engine, progress, hooks.retired);
+  const auto before = [&](RunList& runs) {
+    desk.runs = &runs;
+    if (hooks.desk) hooks.desk(desk, DeskMoment::before);
+  };
+  RunList runs = solve_components(components, control, engine, progress, hooks.retired, before);
+  desk.runs = &runs;
+  if (hooks.desk) hooks.desk(desk, DeskMoment::after);
   if (hooks.engines_done) hooks.engines_done();
   // The clauses are not needed any more, and the answer may need the room.
   for (auto& run : runs) std::vector<std::vector<int>>().swap(run->clauses.clauses);

@@ -46,6 +46,9 @@ struct BoundsSnapshot {
   double cubes_refuted_share = 0; // the part of their spaces refuted, on average, in [0, 1]
 };
 
+struct CubeDesk;
+enum class DeskMoment;
+
 struct SolveHooks {
   // Called from the calling thread at least ten times a second while the
   // engines run, and once when they end; true asks the run to stop.
@@ -57,6 +60,10 @@ struct SolveHooks {
   std::function<void()> engines_done;
   // With it, the engines are handed over there instead of torn down.
   RetiredTasks* retired = nullptr;
+  // Called from the calling thread with the desk of the solve's cubes
+  // (cube_desk.hpp): once before the engines start, with every progress
+  // call while they run, and once after.
+  std::function<void(CubeDesk&, DeskMoment)> desk;
 };
 
 struct SolveOutcome {

@@ -304,7 +304,7 @@ std::unique_ptr<Task> upper_task(ComponentRun& run, const EngineSettings& settin
 
 RunList solve_components(const std::vector<Component>& components, RunControl& control,
                          const EngineSettings& settings, const std::function<void(const RunList&)>& progress,
-                         RetiredTasks* retired) {
+                         RetiredTasks* retired, const std::function<void(RunList&)>& before) {
   RunList runs;
   TaskQueue queue;
   const std::vector<std::size_t> extra = extra_sides(components, settings);
@@ -354,6 +354,7 @@ RunList solve_components(const std::vector<Component>& components, RunControl& c
   }
   for (std::unique_ptr<Task>& task : large) queue.waiting.push_back(std::move(task));
   for (std::unique_ptr<Task>& task : late) queue.waiting.push_back(std::move(task));
+  if (before) before(runs);
   std::vector<std::thread> workers = start_workers(queue, settings);
   if (workers.empty()) {
     // No thread could be made: the tasks run here, without progress between.

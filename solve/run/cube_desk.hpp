@@ -1,0 +1,70 @@
+// The cubes of a solve as something outside its threads sees them: the
+// desk where workers elsewhere (other processes, other machines) take
+// cubes of a component in its cube phase, hand back their verdicts and
+// offer the lighter sets they find; and the checkpoint of a solve, which
+// lets a later one go on from its best sets, its bounds and the cubes
+// still open.
+//
+// Every verdict passes through the component's CubeSearch, so the bounds
+// stay as honest as with the solve's own workers: a cube handed out counts
+// as open until its verdict comes back, and a worker that never answers
+// only keeps its component open. Sets offered from outside are checked
+// before they are taken.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "solve/run/cube_search.hpp"
+#include "solve/run/schedule.hpp"
+
+// The runs of one solve, as its desk hook sees them.
+struct CubeDesk {
+  RunList* runs = nullptr;  // the solve's component runs, in component order
+};
+
+// When the desk hook is called.
+enum class DeskMoment {
+  before,  // the runs are made, no engine has started: a checkpoint may be restored
+  during,  // from the calling thread, at least ten times a second
+  after,   // the engines are done, before the answer is gathered
+};
+
+// A cube handed out, with what its worker must know.
+struct HandedCube {
+  std::size_t component = 0;  // index of its component in the desk
+  Cube cube;                  // its literals
+  std::int64_t target = 0;    // the question: a valid set lighter than this?
+  bool splittable = true;     // false when it fixes every split variable: no budget applies
+};
+
+// Takes an open cube of any component in its cube phase, lowest index
+// first; nothing when none is open.
+std::optional<HandedCube> desk_take(CubeDesk& desk);
+
+// The verdicts of a worker on a cube it was handed.
+void desk_refuted(CubeDesk& desk, const HandedCube& handed);
+void desk_split(CubeDesk& desk, const HandedCube& handed);
+void desk_give_back(CubeDesk& desk, const HandedCube& handed);
+
+// Offers a deletion set of component `component` (its vertex numbers);
+// false when it is not valid there (it is then not taken).
+bool desk_offer(CubeDesk& desk, std::size_t component, const std::vector<VertexId>& deleted);
+
+// The best weight of each component, max for none yet.
+std::vector<std::int64_t> desk_uppers(const CubeDesk& desk);
+
+// A fingerprint of the components (their graphs and weights): a checkpoint
+// belongs to the solve whose fingerprint it carries.
+std::uint64_t desk_fingerprint(const CubeDesk& desk);
+
+// The solve's state as a checkpoint: per component its bounds, best set
+// and cubes not refuted, with the refuted share.
+std::string desk_checkpoint(CubeDesk& desk);
+
+// Restores a checkpoint made by desk_checkpoint of the same input: its
+// sets (checked), its lower bounds and its cube phases; false with the
+// reason when it does not belong to this solve or is malformed.
+bool desk_restore(CubeDesk& desk, const std::string& checkpoint, std::string& why);

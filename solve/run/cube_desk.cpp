@@ -99,10 +99,16 @@ std::vector<std::int64_t> desk_uppers(const CubeDesk& desk) {
 }
 
 std::uint64_t desk_fingerprint(const CubeDesk& desk) {
+  std::vector<const Component*> components;
+  for (const auto& run : *desk.runs) components.push_back(run->component);
+  return components_fingerprint(components);
+}
+
+std::uint64_t components_fingerprint(const std::vector<const Component*>& components) {
   std::uint64_t hash = FNV_OFFSET;
-  mix(hash, desk.runs->size());
-  for (const auto& run : *desk.runs) {
-    const CompactGraph& g = run->component->graph;
+  mix(hash, components.size());
+  for (const Component* c : components) {
+    const CompactGraph& g = c->graph;
     mix(hash, g.size());
     for (std::uint32_t o : g.offset) mix(hash, o);
     for (VertexId v : g.adj) mix(hash, v);

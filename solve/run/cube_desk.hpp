@@ -18,7 +18,19 @@
 #include <vector>
 
 #include "solve/run/cube_search.hpp"
+#include "solve/run/run_solve.hpp"
 #include "solve/run/schedule.hpp"
+
+// The components whose engines a solve of `graph` (given the request's
+// costs and kept vertices) runs, made as the solve makes them when nothing
+// stops it: a worker elsewhere holds the same components in the same order.
+// Nothing when the solve runs no engine (costs too large, kept vertices
+// far apart). The graph takes the weights as in run_solve.
+std::optional<std::vector<Component>> input_components(CompactGraph& graph, const SolveRequest& request,
+                                                       const SolveSettings& settings);
+
+// A fingerprint of components (their graphs and weights).
+std::uint64_t components_fingerprint(const std::vector<const Component*>& components);
 
 // The runs of one solve, as its desk hook sees them.
 struct CubeDesk {

@@ -60,6 +60,11 @@ void start_control(RunControl& control, const SolveRequest& request, double time
   control.outside_stop = request.stop_flag;
 }
 
+// The components the engines get, once the graph has its weights.
+std::vector<Component> engine_components(const CompactGraph& graph, const EngineSettings& engine, const StopTest& stop) {
+  return reduce_and_split(graph, engine.parts.twins, stop);
+}
+
 SolveOutcome infeasible_outcome(const CompactGraph& graph, const RunControl& control) {
   SolveOutcome outcome;
   outcome.answer.status = RunStatus::infeasible;
@@ -71,6 +76,15 @@ SolveOutcome infeasible_outcome(const CompactGraph& graph, const RunControl& con
 }
 
 }  // namespace
+
+std::optional<std::vector<Component>> input_components(CompactGraph& graph, const SolveRequest& request,
+                                                       const SolveSettings& settings) {
+  const EngineSettings engine = engine_settings(settings);
+  const std::int64_t keep_weight =
+      apply_costs_and_keep(graph, request.costs.empty() ? graph.weight : request.costs, request.kept);
+  if (keep_weight < 0 || kept_far_apart(graph, request.kept)) return std::nullopt;
+  return engine_components(graph, engine, {});
+}
 
 SolveOutcome run_solve(CompactGraph& graph, const SolveRequest& request, const SolveSettings& settings,
                        const SolveHooks& hooks) {
@@ -86,7 +100,7 @@ SolveOutcome run_solve(CompactGraph& graph, const SolveRequest& request, const S
   }
   if (kept_far_apart(graph, request.kept)) return infeasible_outcome(graph, control);
 
-  std::vector<Component> components = reduce_and_split(graph, engine.parts.twins, [&] {
+  std::vector<Component> components = engine_components(graph, engine, [&] {
     if (hooks.poll && hooks.poll()) request_stop(control, StopCause::outside);
     return must_stop(control);
   });

@@ -1,0 +1,221 @@
+"""twoclub-batch and twoclub-report over a handful of small graphs: each
+runner against twoclub-solve run directly, a batch stopped and resumed, the
+report's tables and plots, the Slurm script, and the errors."""
+
+import csv
+import gzip
+import io
+import json
+import os
+import random
+import re
+import shutil
+import signal
+import subprocess
+from pathlib import Path
+
+import pytest
+
+HERE = Path(__file__).resolve().parents[1]
+BATCH = str(HERE / "twoclub-batch")
+REPORT = str(HERE / "twoclub-report")
+PNG = b"\x89PNG\r\n\x1a\n"
+
+needs_parallel = pytest.mark.skipif(shutil.which("parallel") is None, reason="GNU parallel is not installed")
+RUNNERS = [pytest.param("parallel", marks=needs_parallel), "local"]
+
+
+@pytest.fixture(scope="module")
+def solver():
+    binary = os.environ.get("TWOCLUB_SOLVE")
+    if not binary:
+        pytest.skip("TWOCLUB_SOLVE names no twoclub-solve binary (ctest sets it)")
+    return binary
+
+
+def edges_text(edges):
+    return "".join(f"{a} {b}\n" for a, b in edges)
+
+
+def random_edges(vertices, edges, seed):
+    rng, chosen = random.Random(seed), set()
+    while len(chosen) < edges:
+        a, b = rng.randrange(vertices), rng.randrange(vertices)
+        if a != b:
+            chosen.add((min(a, b), max(a, b)))
+    return sorted(chosen)
+
+
+@pytest.fixture(scope="module")
+def corpus(tmp_path_factory, solver):
+    """A folder of six graphs in four formats, one gzip-compressed and one
+    that does not parse, and what twoclub-solve says of each."""
+    folder = tmp_path_factory.mktemp("corpus")
+    (folder / "path.txt").write_text(edges_text((i, i + 1) for i in range(6)))
+    (folder / "cycle.txt").write_text(edges_text((i, (i + 1) % 9) for i in range(9)))
+    (folder / "sparse.txt.gz").write_bytes(gzip.compress(edges_text(random_edges(40, 70, 1)).encode()))
+    grid = [(r * 3 + c + 1, r * 3 + c + 2) for r in range(3) for c in range(2)] + \
+           [(r * 3 + c + 1, r * 3 + c + 4) for r in range(2) for c in range(3)]
+    (folder / "grid.mtx").write_text("%%MatrixMarket matrix coordinate pattern symmetric\n9 9 12\n" +
+                                     "".join(f"{b} {a}\n" for a, b in grid))
+    (folder / "star.graph").write_text("6 6\n2 3 4 5\n1 6\n1\n1\n1\n2\n")
+    (folder / "broken.txt").write_text("a b\nb c d\n")
+    expected = {}
+    for path in sorted(folder.iterdir()):
+        answer = folder / "answer.json"
+        run = subprocess.run([solver, str(path), "--json", str(answer), "-q"], capture_output=True, text=True)
+        head = dict(re.findall(r"^# (nodes|edges): (\d+)$", run.stdout, re.M))
+        result = json.loads(answer.read_text()) if run.returncode == 0 else {"status": "parse error", "upper": None}
+        answer.unlink(missing_ok=True)
+        expected[str(path)] = (result["status"], result["upper"], int(head.get("nodes", -1)), run.returncode)
+    return folder, expected
+
+
+def batch(*args, **run):
+    return subprocess.run([BATCH, *map(str, args)], capture_output=True, text=True, **run)
+
+
+def lines_of(results):
+    """The records of a results file, each line whole JSON."""
+    return [json.loads(line) for line in Path(results).read_text().splitlines()]
+
+
+@pytest.mark.parametrize("runner, form", [pytest.param("parallel", "folder", marks=needs_parallel), ("local", "list")])
+def test_every_instance_gets_its_line_once(tmp_path, solver, corpus, runner, form):
+    folder, expected = corpus
+    results = tmp_path / "results.jsonl"
+    if form == "folder":
+        given = [folder]
+    else:
+        listing = tmp_path / "instances"
+        listing.write_text("# the corpus\n\n" + "".join(f"{path}\n" for path in expected))
+        given = ["--list", listing]
+    command = [*given, "-o", results, "--runner", runner, "-j", 2, "--threads", 1, "--time-limit", 30,
+               "--solver", solver, "--", "--seed", 1]
+    run = batch(*command)
+    assert run.returncode == 0, run.stderr
+    assert "done 6/6  optimal 5  running 0  left 0" in run.stderr
+    records = lines_of(results)
+    assert sorted(record["instance"] for record in records) == sorted(expected)
+    for record in records:
+        status, upper, vertices, exit_status = expected[record["instance"]]
+        assert (record["status"], record["upper"], record["exit"]) == (status, upper, exit_status)
+        assert record["options"] == ["--time-limit", "30", "--threads", "1", "--seed", "1"]
+        assert record["name"] == Path(record["instance"]).name.split(".")[0]
+        assert record["started"] <= record["finished"] and record["host"]
+        if status == "optimal":
+            assert record["vertices"] == vertices and record["lower"] == upper and record["gap"] == 0
+            assert record["history"] and all(len(point) == 3 for point in record["history"])
+        else:
+            assert record["vertices"] is None and "line 2" in record["error"]
+
+    again = batch(*command)
+    assert again.returncode == 0 and "done 6/6" in again.stderr
+    assert len(lines_of(results)) == 6
+
+
+def running(path):
+    """Whether a process has path on its command line."""
+    for proc in Path("/proc").iterdir():
+        try:
+            if str(path).encode() in (proc / "cmdline").read_bytes():
+                return True
+        except OSError:
+            pass
+    return False
+
+
+@pytest.mark.parametrize("runner", RUNNERS)
+def test_stopped_batch_resumes(tmp_path, solver, corpus, runner):
+    folder = tmp_path / "corpus"
+    shutil.copytree(corpus[0], folder)
+    slow = folder / "zz_slow.txt"
+    slow.write_text(edges_text(random_edges(400, 1600, 2)))
+    results = tmp_path / "results.jsonl"
+    command = [BATCH, folder, "-o", results, "--runner", runner, "-j", "1", "--threads", "1",
+               "--time-limit", "5", "--solver", solver]
+    process = subprocess.Popen(list(map(str, command)), stderr=subprocess.PIPE, text=True)
+    for line in process.stderr:
+        if "done 6/7  optimal 5  running 1  left 0" in line:
+            process.send_signal(signal.SIGTERM)
+            break
+    process.stderr.read()
+    assert process.wait(timeout=60) == 128 + signal.SIGTERM
+    assert not running(slow)
+    assert len(lines_of(results)) == 6 and str(slow) not in results.read_text()
+
+    resumed = subprocess.run(list(map(str, command)), capture_output=True, text=True)
+    assert resumed.returncode == 0, resumed.stderr
+    records = lines_of(results)
+    assert sorted(record["instance"] for record in records) == sorted(map(str, folder.iterdir()))
+    assert records[-1]["instance"] == str(slow) and records[-1]["status"] == "time limit"
+
+
+def test_report_tables_and_plots(tmp_path, solver, corpus):
+    folder, expected = corpus
+    first, second = tmp_path / "first.jsonl", tmp_path / "second.jsonl"
+    for results in (first, second):
+        assert batch(folder, "-o", results, "--runner", "local", "-j", 2, "--threads", 1,
+                     "--solver", solver).returncode == 0
+    one = subprocess.run([REPORT, first], capture_output=True, text=True, check=True).stdout
+    assert one.splitlines()[0] == "| instance | vertices | edges | status | lower | upper | gap | time |"
+    assert "| broken | - | - | parse error |" in one and "- first: 5 of 6 instances optimal" in one
+
+    markdown, table, cactus, bounds = (tmp_path / name for name in ("t.md", "t.csv", "cactus.png", "bounds.png"))
+    run = subprocess.run([REPORT, first, second, "--label", "A", "--label", "B", "--markdown", markdown,
+                          "--csv", table, "--cactus", cactus, "--bounds", "sparse", "--bounds-plot", bounds],
+                         capture_output=True, text=True)
+    assert run.returncode == 0 and run.stdout == "", run.stderr
+    assert "| instance | vertices | edges | A status | A lower |" in markdown.read_text()
+    rows = list(csv.DictReader(io.StringIO(table.read_text())))
+    assert sorted(row["instance"] for row in rows) == sorted(Path(path).name.split(".")[0] for path in expected)
+    by_name = {Path(path).name.split(".")[0]: value for path, value in expected.items()}
+    for row in rows:
+        status, upper, _, _ = by_name[row["instance"]]
+        assert (row["A status"], row["B status"]) == (status, status)
+        assert row["A upper"] == row["B upper"] == ("" if upper is None else str(upper))
+    for picture in (cactus, bounds):
+        assert picture.read_bytes().startswith(PNG) and picture.stat().st_size > len(PNG)
+
+
+def test_slurm_script_runs_the_instances_left(tmp_path, solver, corpus):
+    folder, expected = corpus
+    results = tmp_path / "results.jsonl"
+    done, *left = sorted(expected)
+    subprocess.run([BATCH, "run-one", "--results", results, "--solver", solver, done, "--", "--threads", "2"],
+                   check=True, capture_output=True)
+    run = batch(folder, "-o", results, "--runner", "slurm", "-j", 3, "--threads", 2, "--time-limit", 60,
+                "--solver", solver, "--sbatch=--mem=1G")
+    assert run.returncode == 0 and "sbatch" in run.stderr, run.stderr
+    script = results.with_suffix(".sbatch")
+    text = script.read_text()
+    for line in ("#SBATCH --array=1-5%3", "#SBATCH --cpus-per-task=2", "#SBATCH --time=0-00:03:06",
+                 "#SBATCH --mem=1G"):
+        assert line in text.splitlines()
+    assert done not in text and all(path in text for path in left)
+
+    for _ in range(2):  # the second time task 2 finds its line and skips
+        subprocess.run(["bash", script], env={**os.environ, "SLURM_ARRAY_TASK_ID": "2"}, check=True,
+                       capture_output=True)
+    records = lines_of(results)
+    assert [record["instance"] for record in records] == [done, left[1]]
+    assert records[1]["options"] == ["--time-limit", "60", "--threads", "2"]
+
+
+@pytest.mark.parametrize("command, args, status, message", [
+    (BATCH, ["-o", "r.jsonl"], 2, "no instances"),
+    (BATCH, ["missing.txt", "-o", "r.jsonl"], 2, "no such file or folder: missing.txt"),
+    (BATCH, ["corpus", "-o", "r.jsonl", "--solver", "/nonexistent/solve"], 2, "no such executable"),
+    (BATCH, ["corpus", "-o", "r.jsonl", "--runner", "local", "--sshlogin", "host"], 2, "needs --runner parallel"),
+    (BATCH, ["corpus", "-o", "r.jsonl", "-j", "0"], 2, "out of range"),
+    (BATCH, ["corpus", "-o", "r.jsonl", "--submit"], 2, "need --runner slurm"),
+    (REPORT, ["r.jsonl", "--label", "a", "--label", "b"], 2, "2 labels for 1 results files"),
+    (REPORT, ["r.jsonl", "--bounds", "path"], 2, "go together"),
+    (REPORT, ["r.jsonl", "--bounds", "nothing", "--bounds-plot", "b.png"], 1, "no instance nothing"),
+    (REPORT, ["missing.jsonl"], 1, "no such results file"),
+])
+def test_errors(tmp_path, solver, corpus, command, args, status, message):
+    shutil.copytree(corpus[0], tmp_path / "corpus")
+    (tmp_path / "r.jsonl").write_text('{"instance": "/x/path.txt", "name": "path", "status": "optimal"}\nnot json\n')
+    run = subprocess.run([command, *args], capture_output=True, text=True, cwd=tmp_path)
+    assert run.returncode == status and message in run.stderr, run.stderr

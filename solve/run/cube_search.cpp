@@ -9,10 +9,13 @@ namespace {
 // The part of the space a cube of `depth` literals covers.
 double share_of(const Cube& cube) { return std::ldexp(1.0, -static_cast<int>(cube.size())); }
 
-// Drops one copy of `cube` from the taken ones; the lock is held.
-void untake(CubeSearch& search, const Cube& cube) {
+// Drops one copy of `cube` from the taken ones; false when it was not
+// taken (a verdict on it counts for nothing). The lock is held.
+bool untake(CubeSearch& search, const Cube& cube) {
   auto it = std::find(search.taken.begin(), search.taken.end(), cube);
-  if (it != search.taken.end()) search.taken.erase(it);
+  if (it == search.taken.end()) return false;
+  search.taken.erase(it);
+  return true;
 }
 
 // The first variable of the split order that `cube` does not fix, or 0.
@@ -51,7 +54,7 @@ std::optional<Cube> take_cube(CubeSearch& search) {
 
 bool refute_cube(CubeSearch& search, const Cube& cube) {
   std::lock_guard guard(search.lock);
-  untake(search, cube);
+  if (!untake(search, cube)) return false;
   ++search.refuted;
   search.refuted_share += share_of(cube);
   return search.open.empty() && search.taken.empty();
@@ -59,7 +62,7 @@ bool refute_cube(CubeSearch& search, const Cube& cube) {
 
 void split_cube(CubeSearch& search, const Cube& cube) {
   std::lock_guard guard(search.lock);
-  untake(search, cube);
+  if (!untake(search, cube)) return;
   const int var = next_split(search, cube);
   if (var == 0) {
     search.open.push_back(cube);
@@ -74,8 +77,7 @@ void split_cube(CubeSearch& search, const Cube& cube) {
 
 void give_back_cube(CubeSearch& search, const Cube& cube) {
   std::lock_guard guard(search.lock);
-  untake(search, cube);
-  search.open.push_front(cube);
+  if (untake(search, cube)) search.open.push_front(cube);
 }
 
 CubeFigures cube_figures(CubeSearch& search) {

@@ -59,7 +59,8 @@ bool resume_cubes(CubeSearch& search, std::vector<Cube> cubes, std::vector<int> 
 std::optional<Cube> take_cube(CubeSearch& search);
 
 // The worker refuted `cube`; true when no cube is left open or taken: the
-// whole space is refuted.
+// whole space is refuted. A verdict on a cube not taken counts for nothing,
+// here and below.
 bool refute_cube(CubeSearch& search, const Cube& cube);
 
 // The worker's budget ran out on `cube`: its two halves go back open, on

@@ -110,7 +110,8 @@ std::vector<int> cube_split_order(ComponentRun& run) {
 void begin_cube_phase(ComponentRun& run, std::size_t depth) {
   if (run.cubes.started.load()) return;
   std::vector<int> order = cube_split_order(run);
-  start_cubes(run.cubes, all_cubes(order, depth), std::move(order));
+  std::vector<Cube> cubes = all_cubes(order, depth);
+  start_cubes(run.cubes, std::move(cubes), std::move(order));
 }
 
 bool cube_step(ComponentRun& run, CubeWorker& worker, SteadyClock::time_point slice_end, double budget) {

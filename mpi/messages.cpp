@@ -1,0 +1,84 @@
+#include "mpi/messages.hpp"
+
+#include <limits>
+
+namespace {
+
+// Most literals of a cube and vertices of an offer a message may claim: a
+// word past it is a broken message, not a size to allocate.
+constexpr std::int64_t MOST_ITEMS = std::numeric_limits<VertexId>::max();
+
+bool in_range(std::int64_t count, std::size_t at, const Words& words) {
+  return count >= 0 && count <= MOST_ITEMS && at + static_cast<std::size_t>(count) <= words.size();
+}
+
+}  // namespace
+
+void put_cube(Words& words, const HandedCube& cube) {
+  words.push_back(static_cast<std::int64_t>(cube.component));
+  words.push_back(cube.target);
+  words.push_back(cube.splittable ? 1 : 0);
+  words.push_back(static_cast<std::int64_t>(cube.cube.size()));
+  for (int l : cube.cube) words.push_back(l);
+}
+
+std::optional<HandedCube> get_cube(const Words& words, std::size_t& at) {
+  if (at + 4 > words.size() || words[at] < 0) return std::nullopt;
+  HandedCube cube;
+  cube.component = static_cast<std::size_t>(words[at]);
+  cube.target = words[at + 1];
+  cube.splittable = words[at + 2] != 0;
+  const std::int64_t length = words[at + 3];
+  at += 4;
+  if (!in_range(length, at, words)) return std::nullopt;
+  for (std::int64_t k = 0; k < length; ++k) cube.cube.push_back(static_cast<int>(words[at++]));
+  return cube;
+}
+
+Words cubes_message(const std::vector<HandedCube>& cubes) {
+  Words words{static_cast<std::int64_t>(cubes.size())};
+  for (const HandedCube& c : cubes) put_cube(words, c);
+  return words;
+}
+
+std::optional<std::vector<HandedCube>> read_cubes(const Words& words) {
+  if (words.empty() || !in_range(words[0], 0, words)) return std::nullopt;
+  std::size_t at = 1;
+  std::vector<HandedCube> cubes;
+  for (std::int64_t k = 0; k < words[0]; ++k) {
+    std::optional<HandedCube> cube = get_cube(words, at);
+    if (!cube) return std::nullopt;
+    cubes.push_back(std::move(*cube));
+  }
+  return cubes;
+}
+
+Words verdict_message(Verdict verdict, const HandedCube& cube) {
+  Words words{static_cast<std::int64_t>(verdict)};
+  put_cube(words, cube);
+  return words;
+}
+
+std::optional<std::pair<Verdict, HandedCube>> read_verdict(const Words& words) {
+  if (words.empty() || words[0] < 0 || words[0] > static_cast<std::int64_t>(Verdict::give_back)) return std::nullopt;
+  std::size_t at = 1;
+  std::optional<HandedCube> cube = get_cube(words, at);
+  if (!cube) return std::nullopt;
+  return std::make_pair(static_cast<Verdict>(words[0]), std::move(*cube));
+}
+
+Words offer_message(std::size_t component, const std::vector<VertexId>& deleted) {
+  Words words{static_cast<std::int64_t>(component), static_cast<std::int64_t>(deleted.size())};
+  for (VertexId v : deleted) words.push_back(v);
+  return words;
+}
+
+std::optional<std::pair<std::size_t, std::vector<VertexId>>> read_offer(const Words& words) {
+  if (words.size() < 2 || words[0] < 0 || !in_range(words[1], 2, words)) return std::nullopt;
+  std::vector<VertexId> deleted;
+  for (std::size_t k = 2; k < words.size(); ++k) {
+    if (words[k] < 0 || words[k] > MOST_ITEMS) return std::nullopt;
+    deleted.push_back(static_cast<VertexId>(words[k]));
+  }
+  return std::make_pair(static_cast<std::size_t>(words[0]), std::move(deleted));
+}

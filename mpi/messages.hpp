@@ -1,0 +1,43 @@
+// What the ranks of twoclub-mpi say to each other: arrays of 64-bit
+// integers, one message kind per tag. Rank 0 is the coordinator, which
+// runs the solve and holds its cubes, best sets and bounds; every other
+// rank is a worker, which asks for cubes, answers them and offers the
+// lighter sets it finds.
+//
+//   hello    worker -> coordinator  [fingerprint of its components]
+//   want     worker -> coordinator  [cubes wanted]
+//   cubes    coordinator -> worker  [n, then n times: component, target, splittable, length, literals...]
+//   verdict  worker -> coordinator  [kind, component, target, splittable, length, literals...]
+//   offer    worker -> coordinator  [component, count, vertices...]
+//   stop     coordinator -> worker  []: the solve is over
+//   done     worker -> coordinator  []: the worker has stopped
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "solve/run/cube_desk.hpp"
+
+enum MessageTag : int { tag_hello = 1, tag_want, tag_cubes, tag_verdict, tag_offer, tag_stop, tag_done };
+
+// A worker's verdict on a cube.
+enum class Verdict : std::int64_t { refuted = 0, split = 1, give_back = 2 };
+
+using Words = std::vector<std::int64_t>;
+
+// Appends a handed cube; reads one from `at` on, moving `at` past it.
+void put_cube(Words& words, const HandedCube& cube);
+std::optional<HandedCube> get_cube(const Words& words, std::size_t& at);
+
+// A cubes message of `cubes`, and back.
+Words cubes_message(const std::vector<HandedCube>& cubes);
+std::optional<std::vector<HandedCube>> read_cubes(const Words& words);
+
+// A verdict message, and back.
+Words verdict_message(Verdict verdict, const HandedCube& cube);
+std::optional<std::pair<Verdict, HandedCube>> read_verdict(const Words& words);
+
+// An offer message of a component's deletion set, and back.
+Words offer_message(std::size_t component, const std::vector<VertexId>& deleted);
+std::optional<std::pair<std::size_t, std::vector<VertexId>>> read_offer(const Words& words);

@@ -1,0 +1,194 @@
+#include "mpi/worker.hpp"
+
+#include <mpi.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "mpi/messages.hpp"
+#include "mpi/transport.hpp"
+#include "solve/engines/cube_worker.hpp"
+
+namespace {
+
+// Cubes asked for beyond one per thread, so that no thread waits.
+constexpr std::size_t CUBES_AHEAD = 2;
+// Wait before asking again when the coordinator had no cube to give.
+constexpr auto EMPTY_HANDED_WAIT = std::chrono::milliseconds(100);
+// Longest wait of the main thread between two looks for messages.
+constexpr auto POLL_EVERY = std::chrono::milliseconds(2);
+// Longest solver call between two looks at the stop, on a cube without budget.
+constexpr auto LONGEST_CALL = std::chrono::seconds(1);
+
+struct Mailbox {
+  std::mutex lock;
+  std::condition_variable arrived;  // a cube came in, or the worker stops
+  std::deque<HandedCube> inbox;     // cubes waiting for a thread
+  std::size_t busy = 0;             // cubes in the threads' hands
+  std::deque<std::pair<int, Words>> outbox;  // (tag, message) for the coordinator
+  std::atomic<bool> stopping{false};         // the coordinator said stop
+};
+
+struct Rank {
+  const std::vector<Component>* components = nullptr;
+  const EngineSettings* settings = nullptr;
+  RunControl* control = nullptr;
+  std::vector<std::unique_ptr<ComponentRun>> runs;  // the rank's copy of each component's state
+  Mailbox mail;
+};
+
+void post(Mailbox& mail, int tag, Words words) {
+  std::lock_guard guard(mail.lock);
+  mail.outbox.emplace_back(tag, std::move(words));
+}
+
+// Lowers the run's best weight to `target`: the sets the coordinator knows.
+void lower_upper(ComponentRun& run, std::int64_t target) {
+  std::int64_t upper = run.upper.load();
+  while (target < upper && !run.upper.compare_exchange_weak(upper, target)) {
+  }
+}
+
+// The deleted vertices of the run's best set.
+std::vector<VertexId> best_vertices(ComponentRun& run) {
+  std::vector<VertexId> deleted;
+  const std::vector<char> best = best_solution(run);
+  for (VertexId v = 0; v < best.size(); ++v)
+    if (best[v]) deleted.push_back(v);
+  return deleted;
+}
+
+// Answers one cube: refuted, split after its budget, or given back.
+void answer_cube(Rank& rank, CubeWorker& worker, HandedCube handed) {
+  ComponentRun& run = *rank.runs[handed.component];
+  lower_upper(run, handed.target);
+  const auto budget = std::chrono::duration_cast<SteadyClock::duration>(
+      std::chrono::duration<double>(rank.settings->cube_budget));
+  const SteadyClock::time_point begun = SteadyClock::now();
+  for (;;) {
+    const SteadyClock::time_point now = SteadyClock::now();
+    if (should_stop(run) || rank.mail.stopping.load()) break;
+    if (handed.splittable && now - begun >= budget) {
+      post(rank.mail, tag_verdict, verdict_message(Verdict::split, handed));
+      return;
+    }
+    const SteadyClock::time_point deadline = handed.splittable ? std::min(begun + budget, now + LONGEST_CALL)
+                                                               : now + LONGEST_CALL;
+    const std::int64_t target = run.upper.load();
+    const CubeResult result = work_on_cube(run, worker, handed.cube, target, deadline);
+    if (result == CubeResult::refuted) {
+      handed.target = target;
+      post(rank.mail, tag_verdict, verdict_message(Verdict::refuted, handed));
+      return;
+    }
+    if (result == CubeResult::lighter) post(rank.mail, tag_offer, offer_message(handed.component, best_vertices(run)));
+    if (result == CubeResult::no_solver) break;
+  }
+  post(rank.mail, tag_verdict, verdict_message(Verdict::give_back, handed));
+}
+
+void thread_loop(Rank& rank) {
+  std::map<std::size_t, CubeWorker> workers;  // one per component met
+  for (;;) {
+    HandedCube handed;
+    {
+      std::unique_lock guard(rank.mail.lock);
+      rank.mail.arrived.wait(guard, [&] { return !rank.mail.inbox.empty() || rank.mail.stopping.load(); });
+      if (rank.mail.stopping.load()) return;
+      handed = std::move(rank.mail.inbox.front());
+      rank.mail.inbox.pop_front();
+      ++rank.mail.busy;
+    }
+    if (handed.component < rank.runs.size()) {
+      CubeWorker& worker = workers[handed.component];
+      worker.totalizer_limit = rank.settings->totalizer_limit;
+      answer_cube(rank, worker, std::move(handed));
+    }
+    std::lock_guard guard(rank.mail.lock);
+    --rank.mail.busy;
+  }
+}
+
+// Sends what the threads posted.
+void flush_outbox(Mailbox& mail) {
+  std::deque<std::pair<int, Words>> out;
+  {
+    std::lock_guard guard(mail.lock);
+    out.swap(mail.outbox);
+  }
+  for (const auto& [tag, words] : out) send_words(0, tag, words);
+}
+
+}  // namespace
+
+void run_worker(const std::vector<Component>& components, const EngineSettings& settings, RunControl& control) {
+  Rank rank;
+  rank.components = &components;
+  rank.settings = &settings;
+  rank.control = &control;
+  std::vector<const Component*> listed;
+  for (const Component& c : components) {
+    auto run = std::make_unique<ComponentRun>();
+    run->component = &c;
+    run->control = &control;
+    run->settings = &settings;
+    run->clause_limit = settings.clause_limit;
+    rank.runs.push_back(std::move(run));
+    listed.push_back(&c);
+  }
+  send_words(0, tag_hello, {static_cast<std::int64_t>(components_fingerprint(listed))});
+
+  std::vector<std::thread> threads;
+  for (unsigned t = 0; t < std::max(1u, settings.threads); ++t) threads.emplace_back(thread_loop, std::ref(rank));
+  bool asked = false;
+  SteadyClock::time_point ask_after = SteadyClock::now();
+  for (;;) {
+    flush_outbox(rank.mail);
+    if (must_stop(control)) {
+      rank.mail.stopping = true;
+      rank.mail.arrived.notify_all();
+    }
+    std::size_t held = 0;
+    {
+      std::lock_guard guard(rank.mail.lock);
+      held = rank.mail.inbox.size() + rank.mail.busy;
+    }
+    const std::size_t wanted = threads.size() + CUBES_AHEAD;
+    if (!asked && !rank.mail.stopping.load() && held < wanted && SteadyClock::now() >= ask_after) {
+      send_words(0, tag_want, {static_cast<std::int64_t>(wanted - held)});
+      asked = true;
+    }
+    std::optional<Message> message = poll_message(0);
+    if (!message) {
+      std::this_thread::sleep_for(POLL_EVERY);
+      continue;
+    }
+    if (message->tag == tag_stop) break;
+    if (message->tag != tag_cubes) continue;
+    asked = false;
+    std::optional<std::vector<HandedCube>> cubes = read_cubes(message->words);
+    if (!cubes || cubes->empty()) {
+      ask_after = SteadyClock::now() + EMPTY_HANDED_WAIT;
+      continue;
+    }
+    {
+      std::lock_guard guard(rank.mail.lock);
+      for (HandedCube& c : *cubes) rank.mail.inbox.push_back(std::move(c));
+    }
+    rank.mail.arrived.notify_all();
+  }
+  rank.mail.stopping = true;
+  rank.mail.arrived.notify_all();
+  for (std::thread& t : threads) t.join();
+  // Cubes no thread took go back undecided: they count as open.
+  for (const HandedCube& c : rank.mail.inbox) post(rank.mail, tag_verdict, verdict_message(Verdict::give_back, c));
+  flush_outbox(rank.mail);
+  send_words(0, tag_done, {});
+}

@@ -27,8 +27,9 @@ struct EngineParts {
   bool cubes = true;           // split a component whose lower side stalls into cubes
 };
 
-// The worker threads a run gets when none are asked for: as many as the
-// machine has cores, at least one.
+// The worker threads a run gets when none are asked for: the CPUs this
+// process may use (the machine's cores, within its affinity mask and its
+// cgroup's CPU quota), at least one.
 unsigned default_threads();
 
 struct EngineSettings {

@@ -26,8 +26,8 @@ const std::vector<OptionRow>& option_rows() {
   static const std::vector<OptionRow> rows = {
       {"time-limit", &SolveSettings::time_limit, 0, 0, "SECONDS",
        "Stop after this many seconds with the best answer found"},
-      {"threads", &SolveSettings::threads, 1, MOST_THREADS, "N", "Worker threads (default: the machine's cores)",
-       "machine's cores"},
+      {"threads", &SolveSettings::threads, 1, MOST_THREADS, "N",
+       "Worker threads (default: the CPUs this process may use, by its affinity and CPU quota)", "the CPUs it may use"},
       {"memory-limit", &SolveSettings::memory_limit, 0, 0, "MB",
        "Keep the process's resident memory under this many megabytes: past 80 % the SAT solvers are "
        "dropped, past it the run stops with the best set (status \"memory limit\")"},

@@ -42,7 +42,7 @@ struct EngineSettings {
   std::size_t memory_limit = 0;            // resident bytes the run keeps under (memory.hpp), 0 for none
   std::size_t solver_memory = 512ull << 20; // bytes the lower sides' solvers of one component may take, 0 for any
   double cube_after = 10;                  // seconds without a rise of a component's lower bound before its cubes
-  double cube_budget = 5;                  // solver seconds a cube gets before it is split in two
+  double cube_budget = 15;                 // solver seconds a cube gets before it is split in two
   std::chrono::steady_clock::duration first_slice = std::chrono::milliseconds(2);    // length of a task's first step
   std::chrono::steady_clock::duration longest_slice = std::chrono::milliseconds(200); // longest step on a shared thread
   std::chrono::steady_clock::duration unshared_slice = std::chrono::seconds(5);       // longest step on a thread of its own

@@ -67,7 +67,13 @@ std::optional<HandedCube> desk_take(CubeDesk& desk) {
 
 void desk_refuted(CubeDesk& desk, const HandedCube& handed) {
   ComponentRun& run = run_of(desk, handed.component);
-  // Refuted below its target, which is at least the best weight now.
+  // Refuted below its target: that covers the question only when the
+  // target is at least the best weight now (the lighter set it was asked
+  // below arrived first); else the cube is asked again.
+  if (handed.target < run.upper.load()) {
+    give_back_cube(run.cubes, handed.cube);
+    return;
+  }
   if (refute_cube(run.cubes, handed.cube)) raise_lower(run, run.upper.load(), ClosedBy::cubes);
 }
 

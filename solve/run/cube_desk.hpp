@@ -56,7 +56,8 @@ struct HandedCube {
 // first; nothing when none is open.
 std::optional<HandedCube> desk_take(CubeDesk& desk);
 
-// The verdicts of a worker on a cube it was handed.
+// The verdicts of a worker on a cube it was handed; a refutation below a
+// target lighter than the best weight now counts as a cube given back.
 void desk_refuted(CubeDesk& desk, const HandedCube& handed);
 void desk_split(CubeDesk& desk, const HandedCube& handed);
 void desk_give_back(CubeDesk& desk, const HandedCube& handed);

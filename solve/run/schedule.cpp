@@ -34,8 +34,13 @@ constexpr std::size_t MACHINE_SOLVER_SHARE = 2;
 // How long the greedy sets of runs stopped before any set may take in all.
 constexpr auto COMPLETION_TIME = std::chrono::milliseconds(300);
 // Cubes of a component's first split: this many per thread, rounded up to
-// a power of two, so that every worker has some and their sizes vary.
+// a power of two, so that every worker has some and their sizes vary, and
+// at least FEWEST_FIRST_CUBES: small cubes are refuted much sooner than
+// their halves' budgets would split them (on football, cubes of 1/64 of
+// the space within seconds, of 1/16 not in two minutes), and workers
+// elsewhere take some too.
 constexpr std::size_t FIRST_CUBES_PER_THREAD = 4;
+constexpr std::size_t FEWEST_FIRST_CUBES = 64;
 // Longest wait of the calling thread between progress calls and looks at memory.
 constexpr auto PROGRESS_EVERY = std::chrono::milliseconds(100);
 
@@ -75,7 +80,8 @@ void shed_solvers(Task& task) {
 // The depth of a component's first split into cubes.
 std::size_t first_cube_depth(const EngineSettings& settings) {
   std::size_t depth = 0;
-  while ((std::size_t{1} << depth) < FIRST_CUBES_PER_THREAD * settings.threads) ++depth;
+  const std::size_t cubes = std::max(FEWEST_FIRST_CUBES, FIRST_CUBES_PER_THREAD * settings.threads);
+  while ((std::size_t{1} << depth) < cubes) ++depth;
   return depth;
 }
 

@@ -65,23 +65,6 @@ TEST(CubeWorkers, CloseEachComponentAtItsWeightedOptimum) {
   EXPECT_GT(splits_seen, 0u) << "no cube was split";
 }
 
-// The least cost of a valid set deleting no kept vertex; -1 when none is.
-std::int64_t least_keeping_cost(const CompactGraph& g, const std::vector<std::int64_t>& cost,
-                                const std::vector<char>& kept) {
-  std::int64_t best = -1;
-  for (std::uint32_t mask = 0; mask < (1u << g.size()); ++mask) {
-    std::vector<char> deleted = from_mask(mask, g.size());
-    std::int64_t sum = 0;
-    bool allowed = true;
-    for (VertexId v = 0; v < g.size(); ++v) {
-      if (deleted[v]) sum += cost[v];
-      allowed = allowed && !(deleted[v] && kept[v]);
-    }
-    if (allowed && (best < 0 || sum < best) && valid_deletion(g, deleted)) best = sum;
-  }
-  return best;
-}
-
 TEST(CubePhase, ForcedAtOnceFindsTheLeastKeepingCostOnEveryThreadCount) {
   std::size_t phases = 0;
   for (std::uint32_t seed = 0; seed < 60; ++seed) {

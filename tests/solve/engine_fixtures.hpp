@@ -88,6 +88,23 @@ inline std::vector<std::int64_t> random_weights(std::uint32_t seed, VertexId n, 
   return w;
 }
 
+// The least cost of a valid set deleting no kept vertex; -1 when none is.
+inline std::int64_t least_keeping_cost(const CompactGraph& g, const std::vector<std::int64_t>& cost,
+                                const std::vector<char>& kept) {
+  std::int64_t best = -1;
+  for (std::uint32_t mask = 0; mask < (1u << g.size()); ++mask) {
+    std::vector<char> deleted = from_mask(mask, g.size());
+    std::int64_t sum = 0;
+    bool allowed = true;
+    for (VertexId v = 0; v < g.size(); ++v) {
+      if (deleted[v]) sum += cost[v];
+      allowed = allowed && !(deleted[v] && kept[v]);
+    }
+    if (allowed && (best < 0 || sum < best) && valid_deletion(g, deleted)) best = sum;
+  }
+  return best;
+}
+
 // A seeded random graph of every kind of the brute-force module in turn:
 // graph i has kind i % 5 and between min_n and max_n vertices.
 inline SmallGraph varied_graph(int i, int min_n, int max_n) {

@@ -14,26 +14,10 @@ namespace {
 
 using engine_fixtures::compact;
 using engine_fixtures::from_mask;
+using engine_fixtures::least_keeping_cost;
 using engine_fixtures::letters;
 using engine_fixtures::set_of;
 using engine_fixtures::valid_deletion;
-
-// The least cost of a valid set deleting no kept vertex; -1 when none is.
-std::int64_t least_keeping_cost(const CompactGraph& g, const std::vector<std::int64_t>& cost,
-                                const std::vector<char>& kept) {
-  std::int64_t best = -1;
-  for (std::uint32_t mask = 0; mask < (1u << g.size()); ++mask) {
-    std::vector<char> deleted = from_mask(mask, g.size());
-    std::int64_t sum = 0;
-    bool allowed = true;
-    for (VertexId v = 0; v < g.size(); ++v) {
-      if (deleted[v]) sum += cost[v];
-      allowed = allowed && !(deleted[v] && kept[v]);
-    }
-    if (allowed && (best < 0 || sum < best) && valid_deletion(g, deleted)) best = sum;
-  }
-  return best;
-}
 
 TEST(Keep, KeptVerticesWeighMoreThanAllTheRest) {
   CompactGraph g = letters("ab bc cd");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -38,6 +39,20 @@ VertexId number_or_new(PyObject* index, py::list& nodes, PyObject* node) {
   return static_cast<VertexId>(next);
 }
 
+// What an item that is no pair is, in a few words: its repr when short,
+// else its type, so that a long list in place of a pair prints one line.
+std::string described(py::handle item) {
+  const std::string text = py::repr(item).cast<std::string>();
+  if (text.size() <= 60) return text;
+  std::string kind = Py_TYPE(item.ptr())->tp_name;
+  const Py_ssize_t size = PyObject_Length(item.ptr());
+  if (size < 0) {
+    PyErr_Clear();
+    return "a " + kind;
+  }
+  return "a " + kind + " of " + std::to_string(size) + " items";
+}
+
 }  // namespace
 
 InputEdges edges_from_adjacency(const py::dict& adjacency, const py::object& index, VertexId vertices) {
@@ -65,7 +80,7 @@ InputEdges edges_from_pairs(const py::iterable& pairs, py::dict& index, py::list
   InputEdges edges;
   for (py::handle item : pairs) {
     if (!PySequence_Check(item.ptr()) || PySequence_Size(item.ptr()) != 2)
-      throw py::type_error("graph: every edge must be a pair of nodes, got " + py::repr(item).cast<std::string>());
+      throw py::type_error("graph: every edge must be a pair of nodes, got " + described(item));
     py::object a = py::reinterpret_steal<py::object>(PySequence_GetItem(item.ptr(), 0));
     py::object b = py::reinterpret_steal<py::object>(PySequence_GetItem(item.ptr(), 1));
     if (!a || !b) throw py::error_already_set();

@@ -1,4 +1,5 @@
-"""pip install --no-build-isolation . into a fresh venv, then karate's 6."""
+"""pip install --no-build-isolation . into a fresh venv, then karate's 6
+and the type stubs installed beside the package."""
 
 import os
 import subprocess
@@ -8,7 +9,9 @@ import pytest
 
 from conftest import SOURCE
 
-KARATE = "import networkx as nx, twoclub; r = twoclub.solve(nx.karate_club_graph()); print(r.status, r.upper)"
+KARATE = ("import networkx as nx, pathlib, twoclub; r = twoclub.solve(nx.karate_club_graph()); "
+          "package = pathlib.Path(twoclub.__file__).parent; "
+          "print(r.status, r.upper, (package / 'py.typed').exists(), (package / '__init__.pyi').exists())")
 
 
 def test_pip_install_into_a_fresh_venv_solves_karate(tmp_path):
@@ -29,4 +32,5 @@ def test_pip_install_into_a_fresh_venv_solves_karate(tmp_path):
     assert install.returncode == 0, install.stdout + install.stderr
     run = subprocess.run([str(python), "-c", KARATE], capture_output=True, text=True, env=environment,
                          cwd=tmp_path)
-    assert (run.returncode, run.stdout) == (0, "optimal 6\n"), run.stderr
+    # The stubs and the py.typed marker are installed with the package.
+    assert (run.returncode, run.stdout) == (0, "optimal 6 True True\n"), run.stderr

@@ -1,4 +1,6 @@
-"""draw and plot_history write pictures under the Agg backend."""
+"""draw and plot_history write pictures under the Agg backend, and show
+what they must: labels, the deleted nodes and their count, one colour per
+cluster, the status; a summary of large graphs; bounds over time."""
 
 import matplotlib
 
@@ -6,9 +8,13 @@ matplotlib.use("Agg")
 
 import matplotlib.pyplot as plt  # noqa: E402
 import networkx as nx  # noqa: E402
+import numpy as np  # noqa: E402
 import pytest  # noqa: E402
+from matplotlib.collections import EllipseCollection, LineCollection, PathCollection, PolyCollection  # noqa: E402
+from matplotlib.colors import to_rgb  # noqa: E402
 
 import twoclub  # noqa: E402
+from twoclub._pictures import cluster_colours  # noqa: E402
 
 PNG_MAGIC = b"\x89PNG\r\n\x1a\n"
 
@@ -19,18 +25,103 @@ def karate():
     return graph, twoclub.solve(graph)
 
 
-def test_draw_colours_clusters_and_greys_deleted_nodes(karate, tmp_path):
+@pytest.fixture(autouse=True)
+def close_figures():
+    yield
+    plt.close("all")
+
+
+def saved(ax, path):
+    ax.figure.savefig(path)
+    assert path.read_bytes().startswith(PNG_MAGIC)
+
+
+def texts_of(ax):
+    return {text.get_text() for text in ax.texts}
+
+
+def legend_texts(ax):
+    return [text.get_text() for text in ax.get_legend().get_texts()]
+
+
+def node_scatter(ax, label):
+    """The positions and face colours of the nodes drawn as `label` (_clusters or _deleted)."""
+    found = [c for c in ax.collections if isinstance(c, PathCollection) and c.get_label() == label]
+    assert len(found) == 1
+    return found[0].get_offsets(), found[0].get_facecolors()
+
+
+def test_draw_shows_clusters_deleted_nodes_labels_and_status(karate, tmp_path):
     graph, result = karate
     ax = twoclub.draw(graph, result)
-    colours = ax.collections[-1].get_facecolors()
-    grey = matplotlib.colors.to_rgba("lightgrey")
-    nodes = list(graph)
-    for node, colour in zip(nodes, colours):
-        assert (tuple(colour) == grey) == (node in result.deleted)
-    first = {tuple(colours[nodes.index(node)]) for node in result.clusters[0]}
-    assert len(first) == 1
-    ax.figure.savefig(tmp_path / "karate.png")
-    assert (tmp_path / "karate.png").read_bytes().startswith(PNG_MAGIC)
+    saved(ax, tmp_path / "karate.png")
+    assert texts_of(ax) == {str(node) for node in graph}
+    assert "deleted (6)" in legend_texts(ax)
+    assert "optimal" in ax.get_title() and "lower bound 6, upper bound 6" in ax.get_title()
+    gone, gone_faces = node_scatter(ax, "_deleted")
+    assert len(gone) == len(result.deleted) and all(tuple(face[:3]) == (1, 1, 1) for face in gone_faces)
+    kept, kept_faces = node_scatter(ax, "_clusters")
+    assert len(kept) == len(graph) - len(result.deleted)
+    # One colour per cluster, each cluster's nodes nearer to each other than to the other clusters'.
+    colour_of = {tuple(face) for face in kept_faces}
+    assert len(colour_of) == len(result.clusters)
+    members = {colour: np.array([p for p, f in zip(kept, kept_faces) if tuple(f) == colour]) for colour in colour_of}
+    spread = {colour: np.ptp(points, axis=0).max() for colour, points in members.items()}
+    for colour, points in members.items():
+        middle = points.mean(axis=0)
+        for other, others in members.items():
+            if other != colour:
+                assert np.linalg.norm(others - middle, axis=1).min() > spread[colour] / 2
+
+
+@pytest.mark.parametrize("graph, labels, shown", [
+    (nx.path_graph(120), None, set()),
+    (nx.path_graph(120), True, {str(node) for node in range(120)}),
+    (nx.karate_club_graph(), False, set()),
+    (nx.karate_club_graph(), {0: "Mr. Hi", 33: "Officer"}, {"Mr. Hi", "Officer"}),
+])
+def test_labels_are_chosen_by_size_or_by_hand(graph, labels, shown):
+    ax = twoclub.draw(graph, twoclub.solve(graph), labels=labels)
+    assert texts_of(ax) == shown
+
+
+def test_colours_stay_distinct_for_any_number_of_clusters():
+    colours = cluster_colours(300)
+    assert len(set(colours)) == 300
+    deleted = to_rgb(twoclub._pictures.DELETED_FACE)
+    for red, green, blue in colours:
+        assert max(red, green, blue) - min(red, green, blue) > 0.05  # no grey, no white
+        assert (red, green, blue) != deleted
+
+
+def test_a_large_graph_is_drawn_as_one_dot_per_cluster(tmp_path):
+    # 600 paths of 5 nodes: each loses its middle node and leaves two pairs.
+    graph = nx.disjoint_union_all([nx.path_graph(5)] * 600)
+    result = twoclub.solve(graph)
+    ax = twoclub.draw(graph, result)
+    saved(ax, tmp_path / "summary.png")
+    assert not [c for c in ax.collections if isinstance(c, (PathCollection, LineCollection))]
+    dots = [c for c in ax.collections if isinstance(c, EllipseCollection)]
+    assert sorted(len(c.get_offsets()) for c in dots) == [1, 1200]
+    assert "deleted (600)" in legend_texts(ax)
+    assert "600 deleted · 1200 clusters · 3000 nodes" in ax.get_title()
+
+
+def test_a_result_with_no_set_is_drawn_with_the_reason():
+    graph = nx.path_graph(4)
+    result = twoclub.solve(graph, keep=list(graph))
+    ax = twoclub.draw(graph, result)
+    assert "infeasible: no valid set keeps every node of keep" in texts_of(ax)
+
+
+@pytest.mark.parametrize("result, message", [
+    ("not a result", "result: expected a twoclub Result, got str"),
+    (twoclub.Result("optimal", 0, 0, 0.0, set(), [{0, 1}]), "result: the node 2 is in no cluster"),
+    (twoclub.Result("optimal", 1, 1, 0.0, {9}, [{0, 1, 2}]), "result: 9 is not a node of the graph"),
+])
+def test_draw_refuses_a_result_of_another_graph(result, message):
+    with pytest.raises((TypeError, ValueError), match=message):
+        twoclub.draw(nx.path_graph(3), result)
 
 
 def test_plot_history_draws_both_bounds(karate, tmp_path):
@@ -40,3 +131,26 @@ def test_plot_history_draws_both_bounds(karate, tmp_path):
     assert [line.get_label() for line in ax.get_lines()] == ["lower bound", "upper bound (set found)"]
     figure.savefig(tmp_path / "history.png")
     assert (tmp_path / "history.png").read_bytes().startswith(PNG_MAGIC)
+
+
+def test_plot_history_of_a_run_of_milliseconds_marks_the_meeting_and_shades_the_gap(tmp_path):
+    result = twoclub.Result("optimal", 5, 5, 0.0042, set(), [], [(0.0021, 0, 7), (0.0025, 3, 7), (0.0031, 5, 5)])
+    ax = twoclub.plot_history(result)
+    saved(ax, tmp_path / "quick.png")
+    assert ax.get_xlabel() == "milliseconds"
+    left, right = ax.get_xlim()
+    assert 0 <= left < 2.1 and 4.2 < right < 4.5
+    lower = ax.get_lines()[0]
+    assert list(lower.get_xdata()) == pytest.approx([2.1, 2.5, 3.1, 4.2])
+    assert [c.get_label() for c in ax.collections if isinstance(c, PolyCollection)] == ["gap"]
+    assert "bounds met at 3.1 ms" in legend_texts(ax)
+
+
+@pytest.mark.parametrize("result, message", [
+    (twoclub.Result("infeasible", None, None, 0.001, None, None), "infeasible: no valid set keeps every node of keep"),
+    (twoclub.Result("time limit", None, None, 1.0, None, None), "no bound was found"),
+])
+def test_plot_history_without_bounds_says_why(result, message):
+    ax = twoclub.plot_history(result)
+    assert message in texts_of(ax)
+    assert result.status in ax.get_title()

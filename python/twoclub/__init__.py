@@ -4,11 +4,19 @@
 whose deletion leaves every connected component with diameter at most 2,
 with twoclub-solve's engine: with a time limit or Ctrl-C it returns the
 best set found and a proven lower bound. ``check`` verifies a set,
-``read`` reads an edge-list file, ``draw`` and ``plot_history`` picture
-an answer.
+``read`` reads a graph file in any format twoclub-solve reads, ``draw``
+and ``plot_history`` picture an answer.
+
+Graphs are networkx graphs and views, igraph Graphs, SciPy sparse and
+numpy adjacency matrices, pandas DataFrames of edges or iterables of node
+pairs.
 """
 
 import gc
+import io
+import numbers
+import os
+import tempfile
 import time
 from dataclasses import dataclass, field
 
@@ -16,7 +24,30 @@ from . import _engine
 from ._graphs import numbered
 from ._progress import ProgressLine
 
-__all__ = ["Result", "solve", "check", "read", "draw", "plot_history", "options", "parts", "formats"]
+__version__ = "0.1.0"
+
+__all__ = ["Result", "solve", "check", "read", "draw", "plot_history", "options", "parts", "formats",
+           "__version__"]
+
+# The formats whose vertices are numbers: read() names their nodes by ints.
+NUMBERED_FORMATS = frozenset({"snap", "konect", "mtx", "metis", "dimacs", "pace"})
+
+# The most a single cost may be: the engine adds costs up in 64 bits.
+MOST_COST = 2**63 - 1
+
+
+def _sorted_nodes(nodes):
+    """Nodes in order, or in the order of their text when they cannot be compared."""
+    nodes = list(nodes)
+    try:
+        return sorted(nodes)
+    except TypeError:
+        return sorted(nodes, key=lambda node: (str(node), type(node).__name__))
+
+
+def _node_of(value):
+    # JSON gives tuples back as lists, which cannot be nodes.
+    return tuple(_node_of(item) for item in value) if isinstance(value, list) else value
 
 
 @dataclass
@@ -35,6 +66,49 @@ class Result:
     clusters: object
     history: list = field(default_factory=list)  # (seconds, lower, upper) each time a bound moved
 
+    @property
+    def optimal(self):
+        """True when ``deleted`` is proven best: the bounds met."""
+        return self.status == "optimal"
+
+    @property
+    def gap(self):
+        """upper - lower: how much cheaper than ``deleted`` the best set may
+        still be (0 when optimal), or None when a bound is missing."""
+        if self.lower is None or self.upper is None:
+            return None
+        return self.upper - self.lower
+
+    def to_dict(self):
+        """The result as plain values under the keys of twoclub-solve's JSON
+        (status, lower, upper, seconds, deleted, clusters, history): sets
+        as sorted lists (by text when the nodes cannot be compared), the
+        clusters largest first, the history as [seconds, lower, upper]
+        lists. ``json.dumps`` takes it when the nodes are strings, numbers
+        or tuples of them."""
+        return {
+            "status": self.status,
+            "lower": self.lower,
+            "upper": self.upper,
+            "seconds": self.seconds,
+            "deleted": None if self.deleted is None else _sorted_nodes(self.deleted),
+            "clusters": None if self.clusters is None else [_sorted_nodes(c) for c in self.clusters],
+            "history": [list(moment) for moment in self.history],
+        }
+
+    @classmethod
+    def from_dict(cls, data):
+        """The Result of a ``to_dict()``, as read back by ``json.load``
+        (lists that were tuple nodes become tuples again)."""
+        deleted = data.get("deleted")
+        clusters = data.get("clusters")
+        return cls(
+            status=data["status"], lower=data.get("lower"), upper=data.get("upper"),
+            seconds=data.get("seconds", 0.0),
+            deleted=None if deleted is None else {_node_of(node) for node in deleted},
+            clusters=None if clusters is None else [{_node_of(node) for node in c} for c in clusters],
+            history=[tuple(moment) for moment in data.get("history", [])])
+
 
 def options():
     """The engine's settings as ``solve`` keywords: a list of dicts with
@@ -52,44 +126,58 @@ def formats():
     return _engine.format_names()
 
 
-def _costs(graph, costs, numbers, graph_object):
+def _whole(node, cost):
+    """`cost` as an int: ints of any kind, and floats that are whole numbers."""
+    if isinstance(cost, numbers.Integral) and not isinstance(cost, bool):
+        return int(cost)
+    if isinstance(cost, numbers.Real) and not isinstance(cost, bool):
+        if float(cost).is_integer():
+            return int(cost)
+        raise TypeError(f"costs: the cost of {node!r} must be a whole number, got {float(cost)!r}")
+    raise TypeError(f"costs: the cost of {node!r} must be an int, got {type(cost).__name__}")
+
+
+def _costs(costs, numbers_of_graph, graph):
     if costs is None:
-        return [1] * len(numbers.nodes)
+        return [1] * len(numbers_of_graph.nodes)
     if isinstance(costs, str):
-        values = _attribute_costs(graph_object, numbers, costs)
+        values = _attribute_costs(graph, numbers_of_graph, costs)
     elif hasattr(costs, "items"):
-        values = [1] * len(numbers.nodes)
+        values = [1] * len(numbers_of_graph.nodes)
         for node, cost in costs.items():
-            values[numbers.numbers_of([node], "costs")[0]] = cost
+            values[numbers_of_graph.numbers_of([node], "costs")[0]] = cost
     else:
         raise TypeError(f"costs: expected a node attribute name or a mapping node -> cost, "
                         f"got {type(costs).__name__}")
+    nodes = numbers_of_graph.nodes
+    whole = []
     for number, cost in enumerate(values):
-        if isinstance(cost, bool) or not isinstance(cost, int):
-            raise TypeError(f"costs: the cost of {numbers.nodes[number]!r} must be an int, got {cost!r}")
-        if cost < 1:
-            raise ValueError(f"costs: the cost of {numbers.nodes[number]!r} must be at least 1, got {cost}")
-    return values
+        cost = _whole(nodes[number], cost)
+        if not 1 <= cost <= MOST_COST:
+            raise ValueError(f"costs: the cost of {nodes[number]!r} must lie in 1..{MOST_COST}, got {cost}")
+        whole.append(cost)
+    return whole
 
 
-def _attribute_costs(graph, numbers, name):
-    if numbers.attributes is not None:
-        found = [numbers.attributes[node].get(name) for node in numbers.nodes]
+def _attribute_costs(graph, numbers_of_graph, name):
+    if numbers_of_graph.attributes is not None:
+        found = [numbers_of_graph.attributes[node].get(name) for node in numbers_of_graph.nodes]
     elif hasattr(graph, "vs") and name in graph.vs.attributes():
         found = list(graph.vs[name])
     else:
         raise TypeError("costs: a node attribute name needs a networkx graph or an igraph Graph; "
                         "pass a mapping node -> cost instead")
-    if numbers.nodes and all(cost is None for cost in found):
+    if numbers_of_graph.nodes and all(cost is None for cost in found):
         raise ValueError(f"costs: no node has the attribute {name!r}")
     return [1 if cost is None else cost for cost in found]
 
 
-def _kept(keep, numbers):
-    if isinstance(keep, (str, bytes)) or not hasattr(keep, "__iter__"):
-        raise TypeError(f"keep: expected an iterable of nodes, got {type(keep).__name__}")
-    flags = bytearray(len(numbers.nodes))
-    for number in numbers.numbers_of(keep, "keep"):
+def _flags(nodes, numbers_of_graph, argument):
+    """One byte per node, 1 for those of `nodes`."""
+    if isinstance(nodes, (str, bytes)) or not hasattr(nodes, "__iter__"):
+        raise TypeError(f"{argument}: expected an iterable of nodes, got {type(nodes).__name__}")
+    flags = bytearray(len(numbers_of_graph.nodes))
+    for number in numbers_of_graph.numbers_of(nodes, argument):
         flags[number] = 1
     return bytes(flags)
 
@@ -102,8 +190,20 @@ def _without(without):
     names = list(without)
     for name in names:
         if not isinstance(name, str):
-            raise TypeError(f"without: part names are strings, got {name!r}")
+            raise TypeError(f"without: part names are strings, got {type(name).__name__}")
     return names
+
+
+def _settings(settings):
+    """numpy numbers as Python's, which the engine's keywords take."""
+    plain = {}
+    for key, value in settings.items():
+        if isinstance(value, numbers.Integral) and not isinstance(value, (bool, int)):
+            value = int(value)
+        elif isinstance(value, numbers.Real) and not isinstance(value, (bool, int, float)):
+            value = float(value)
+        plain[key] = value
+    return plain
 
 
 def _progress(progress):
@@ -112,18 +212,22 @@ def _progress(progress):
     if progress is True:
         return ProgressLine()
     if not callable(progress):
-        raise TypeError(f"progress: expected True or a callable (seconds, lower, upper), got {progress!r}")
+        raise TypeError(f"progress: expected True or a callable (seconds, lower, upper), "
+                        f"got {type(progress).__name__}")
     return progress
 
 
-def solve(graph, *, costs=None, keep=(), progress=None, without=(), **settings):
+def solve(graph, *, costs=None, keep=(), progress=None, without=(), source=None, target=None, **settings):
     """Solves ``graph`` and returns a Result with the nodes to delete.
 
-    graph: an undirected networkx graph (multigraph edges count once,
-    self-loops are dropped), an igraph Graph, a SciPy sparse adjacency
-    matrix, or an iterable of node pairs; nodes of any hashable type.
-    costs: a node attribute name or a mapping node -> positive int (nodes
-    without one cost 1); the set found is then a cheapest one.
+    graph: an undirected networkx graph or view (multigraph edges count
+    once, self-loops are dropped), an igraph Graph, a SciPy sparse or numpy
+    adjacency matrix (nonzero entries are edges, the diagonal is ignored),
+    a pandas DataFrame of edges (the columns ``source`` and ``target``, or
+    those named by source= and target=, else the first two), or an iterable
+    of node pairs; nodes of any hashable type.
+    costs: a node attribute name or a mapping node -> positive whole number
+    (nodes without one cost 1); the set found is then a cheapest one.
     keep: nodes that are never deleted.
     progress: True for a progress line on standard error, or a callable
     (seconds, lower, upper) called each time a bound moves.
@@ -141,23 +245,23 @@ def solve(graph, *, costs=None, keep=(), progress=None, without=(), **settings):
     collecting = gc.isenabled()
     gc.disable()
     try:
-        return _solve(graph, costs, keep, progress, without, settings, start)
+        return _solve(graph, costs, keep, progress, without, (source, target), settings, start)
     finally:
         if collecting:
             gc.enable()
 
 
-def _solve(graph, costs, keep, progress, without, settings, start):
-    numbers = numbered(graph)
-    values = _costs(graph, costs, numbers, graph)
-    flags = _kept(keep, numbers)
+def _solve(graph, costs, keep, progress, without, columns, settings, start):
+    numbers_of_graph = numbered(graph, *columns)
+    values = _costs(costs, numbers_of_graph, graph)
+    flags = _flags(keep, numbers_of_graph, "keep")
     callback = _progress(progress)
     # The time limit and the seconds count from the call, conversion included.
-    answer = _engine.solve(numbers.edges, values, flags, settings, _without(without), callback,
-                           time.monotonic() - start)
+    answer = _engine.solve(numbers_of_graph.edges, values, flags, _settings(settings), _without(without),
+                           callback, time.monotonic() - start)
     if isinstance(callback, ProgressLine):
         callback.end()
-    nodes = numbers.nodes
+    nodes = numbers_of_graph.nodes
     deleted = answer["deleted"]
     clusters = answer["clusters"]
     return Result(
@@ -167,18 +271,18 @@ def _solve(graph, costs, keep, progress, without, settings, start):
         history=answer["history"])
 
 
-def check(graph, deleted):
-    """The clusters that deleting ``deleted`` leaves in ``graph``, largest
-    first; ValueError naming two nodes at distance 3 and a shortest path
-    between them when one of them is not a 2-club."""
-    numbers = numbered(graph)
-    if isinstance(deleted, (str, bytes)) or not hasattr(deleted, "__iter__"):
-        raise TypeError(f"deleted: expected an iterable of nodes, got {type(deleted).__name__}")
-    flags = bytearray(len(numbers.nodes))
-    for number in numbers.numbers_of(deleted, "deleted"):
-        flags[number] = 1
-    valid, found = _engine.check(numbers.edges, bytes(flags))
-    nodes = numbers.nodes
+def check(graph, deleted, *, source=None, target=None):
+    """The clusters that deleting ``deleted`` (nodes, or a Result) leaves in
+    ``graph`` (any graph ``solve`` takes), largest first; ValueError naming
+    two nodes at distance 3 and a shortest path between them when one of
+    them is not a 2-club."""
+    numbers_of_graph = numbered(graph, source, target)
+    if isinstance(deleted, Result):
+        if deleted.deleted is None:
+            raise ValueError(f"deleted: the result ({deleted.status}) has no set to check")
+        deleted = deleted.deleted
+    valid, found = _engine.check(numbers_of_graph.edges, _flags(deleted, numbers_of_graph, "deleted"))
+    nodes = numbers_of_graph.nodes
     if valid:
         return [{nodes[v] for v in members} for members in found]
     path = [nodes[v] for v in found]
@@ -186,16 +290,64 @@ def check(graph, deleted):
                      + " - ".join(repr(node) for node in path))
 
 
+def _same_file(handle, name):
+    """True when the open file `handle` is the file at path `name`."""
+    try:
+        opened = os.fstat(handle.fileno())
+        named = os.stat(name)
+    except (OSError, AttributeError, TypeError, ValueError, io.UnsupportedOperation):
+        return False
+    return (opened.st_dev, opened.st_ino) == (named.st_dev, named.st_ino)
+
+
+def _read_open_file(handle, format_name):
+    """Reads an open file: through its path when it has one, else its
+    bytes through a temporary file of the same base name, which "auto"
+    goes by."""
+    name = getattr(handle, "name", None)
+    if isinstance(name, (str, bytes)) and _same_file(handle, name):
+        return _engine.read_graph(os.fsencode(name), format_name)
+    data = handle.read()
+    if isinstance(data, str):
+        data = data.encode("utf-8", "surrogateescape")
+    elif not isinstance(data, bytes):
+        data = bytes(data)
+    shown = os.fsdecode(name) if isinstance(name, (str, bytes)) else f"<{type(handle).__name__}>"
+    with tempfile.TemporaryDirectory(prefix="twoclub-read-") as folder:
+        path = os.path.join(folder, os.path.basename(shown).strip("<>") or "graph")
+        with open(path, "wb") as copy:
+            copy.write(data)
+        try:
+            return _engine.read_graph(os.fsencode(path), format_name)
+        except ValueError as error:
+            raise ValueError(str(error).replace(path, shown)) from None
+
+
 def read(path, format="auto"):
     """The networkx graph of a graph file in any format twoclub-solve reads
-    (``format``: one of ``formats()``; gzip-compressed or not), read by the engine's
-    reader, nodes named as in the file (strings) and in the order first
-    met. METIS vertex weights become the node attribute "cost", which
+    (``format``: one of ``formats()``, in any case; gzip-compressed or
+    not), read by the engine's reader. ``path`` is a str, bytes or
+    os.PathLike path, or a file open for reading (binary or text). Nodes
+    are ints in the numbered formats (snap, konect, mtx, metis, dimacs,
+    pace), else the file's names as strings, in the order first met. METIS
+    vertex weights become the node attribute "cost", which
     ``solve(G, costs="cost")`` uses."""
     import networkx
     if not isinstance(format, str):
         raise TypeError(f"format: expected a string, got {type(format).__name__}")
-    names, pairs, weights, _ = _engine.read_graph(str(path), format)
+    format_name = format.lower()
+    known = formats()
+    if format_name not in known:
+        raise ValueError(f"format: unknown format {format!r}; the formats are {', '.join(known)}")
+    if isinstance(path, (str, bytes, os.PathLike)):
+        names, pairs, weights, read_as = _engine.read_graph(os.fsencode(path), format_name)
+    elif hasattr(path, "read"):
+        names, pairs, weights, read_as = _read_open_file(path, format_name)
+    else:
+        raise TypeError(f"path: expected a path (str, bytes, os.PathLike) or an open file, "
+                        f"got {type(path).__name__}")
+    if read_as in NUMBERED_FORMATS and all(name.isascii() and name.isdecimal() for name in names):
+        names = [int(name) for name in names]
     graph = networkx.Graph()
     graph.add_nodes_from(names)
     graph.add_edges_from((names[u], names[v]) for u, v in pairs)
@@ -204,14 +356,28 @@ def read(path, format="auto"):
     return graph
 
 
-def draw(graph, result, ax=None, **layout):
-    """Draws ``graph`` with each cluster of ``result`` in its own colour and
-    the deleted nodes grey, on ``ax`` (a new figure's when None); returns ax."""
+def draw(graph, result, ax=None, *, labels=None, summary=None, pos=None, seed=1, source=None, target=None,
+         **layout):
+    """Draws ``graph`` (any graph ``solve`` takes) as ``result`` splits it,
+    on ``ax`` (a new figure's when None), and returns ax.
+
+    Each cluster is laid out on its own and the clusters are placed apart,
+    largest first, each in its own colour; deleted nodes are hollow with a
+    dark outline, and the legend counts them. The title gives the status
+    and the bounds. labels: None names the nodes up to 100 of them, True
+    always, False never, a mapping node -> text names those it lists.
+    summary: None draws each cluster as one dot (its area the members)
+    over 2,000 nodes, True or False to choose. pos: node -> (x, y) to use
+    instead of the layout. Further keywords go to networkx.spring_layout
+    for each cluster."""
     from ._pictures import draw as draw_clusters
-    return draw_clusters(graph, result, ax, **layout)
+    return draw_clusters(graph, result, ax, labels=labels, summary=summary, pos=pos, seed=seed,
+                         columns=(source, target), layout=layout)
 
 
 def plot_history(result, ax=None):
-    """Both bounds of ``result`` over time, on ``ax`` (a new figure's when None); returns ax."""
+    """Both bounds of ``result`` over time with the gap between them shaded
+    and the moment they met marked, on ``ax`` (a new figure's when None);
+    returns ax."""
     from ._pictures import plot_history as plot
     return plot(result, ax)

@@ -41,6 +41,10 @@ constexpr auto COMPLETION_TIME = std::chrono::milliseconds(300);
 // elsewhere take some too.
 constexpr std::size_t FIRST_CUBES_PER_THREAD = 4;
 constexpr std::size_t FEWEST_FIRST_CUBES = 64;
+// From this many threads on, the first lower side of a component goes on
+// beside its cubes, so that the proven bound still rises; with fewer, it
+// turns to cubes too, or there would be none.
+constexpr unsigned KEEP_FIRST_LOWER_FROM = 4;
 // Longest wait of the calling thread between progress calls and looks at memory.
 constexpr auto PROGRESS_EVERY = std::chrono::milliseconds(100);
 
@@ -53,6 +57,7 @@ struct Task {
   std::unique_ptr<UpperSide> upper;  // set for an upper-side task
   std::unique_ptr<CubeWorker> cube;  // set for a cube worker
   bool wants_helpers = false;        // it began its component's cube phase: spare threads may join
+  bool first_lower = false;          // the first lower side of its component
 };
 
 struct TaskQueue {
@@ -107,7 +112,8 @@ bool cubes_fit(ComponentRun& run, const EngineSettings& settings) {
 }
 
 // Once a component's lower side stalls, its lower sides and walks become
-// cube workers: the bound they proved stays, and the cubes go on from it.
+// cube workers: the bound they proved stays, and the cubes go on from it;
+// the first lower side goes on beside them when there are threads enough.
 // A lower side that sees the stall after a step of its own begins the
 // phase (`stepped`); the others turn once it has begun.
 void maybe_turn_to_cubes(Task& task, const EngineSettings& settings, bool stepped) {
@@ -120,6 +126,7 @@ void maybe_turn_to_cubes(Task& task, const EngineSettings& settings, bool steppe
     begin_cube_phase(run, first_cube_depth(settings));
     task.wants_helpers = true;
   }
+  if (task.lower && task.first_lower && settings.threads >= KEEP_FIRST_LOWER_FROM) return;
   task.lower.reset();
   task.upper.reset();
   task.cube = cube_worker(settings);
@@ -288,6 +295,7 @@ std::unique_ptr<Task> lower_task(ComponentRun& run, const EngineSettings& settin
   task->run = &run;
   task->lower = std::make_unique<LowerSide>();
   task->lower->variant = lower_variant(k, settings.seed, sharing);
+  task->first_lower = k == 0;
   task->longest = longest;
   return task;
 }

@@ -43,6 +43,48 @@ std::size_t induced_path_estimate(const CompactGraph& g) {
   return total;
 }
 
+// Past the estimate's limit by at most this factor, the induced paths are
+// counted exactly (the estimate counts triangles and squares too: four
+// times the true count on collaboration networks); past it, the count
+// would cost more than it could save.
+constexpr std::size_t EXACT_COUNT_FACTOR = 16;
+
+// Calls visit(a, b, c, d) for every induced path a-b-c-d of g, each once
+// (from its middle edge with b < c), until visit returns false or the poll
+// says stop; false when it ended early.
+template <typename Visit>
+bool for_each_induced_path(const CompactGraph& g, StopPoll& poll, Visit visit) {
+  std::vector<char> near_b(g.size(), 0), near_c(g.size(), 0);
+  for (VertexId b = 0; b < g.size(); ++b) {
+    for (VertexId u : g.neighbours(b)) near_b[u] = 1;
+    for (VertexId c : g.neighbours(b)) {
+      if (c < b) continue;
+      for (VertexId u : g.neighbours(c)) near_c[u] = 1;
+      bool go_on = true;
+      for (VertexId a : g.neighbours(b)) {
+        if (a == c || near_c[a]) continue;
+        for (VertexId d : g.neighbours(c))
+          if (d != b && !near_b[d] && !g.adjacent(a, d) && !(go_on = visit(a, b, c, d))) break;
+        if (!go_on) break;
+      }
+      for (VertexId u : g.neighbours(c)) near_c[u] = 0;
+      if (!go_on || stop_after(poll, static_cast<std::size_t>(g.degree(b)) * g.degree(c))) return false;
+    }
+    for (VertexId u : g.neighbours(b)) near_b[u] = 0;
+  }
+  return true;
+}
+
+// True when g has at most `limit` induced paths: by the estimate when it
+// is within the limit, else by counting them, when that is cheap enough.
+bool induced_paths_within(const CompactGraph& g, std::size_t limit, StopPoll& poll) {
+  const std::size_t estimate = induced_path_estimate(g);
+  if (estimate <= limit) return true;
+  if (limit == 0 || estimate / EXACT_COUNT_FACTOR > limit) return false;
+  std::size_t count = 0;
+  return for_each_induced_path(g, poll, [&](VertexId, VertexId, VertexId, VertexId) { return ++count <= limit; });
+}
+
 }  // namespace
 
 std::vector<int> far_path_clause(const CompactGraph& g, const FarPath& p) {
@@ -50,29 +92,14 @@ std::vector<int> far_path_clause(const CompactGraph& g, const FarPath& p) {
 }
 
 bool add_all_clauses(const CompactGraph& g, std::size_t limit, ClauseStore& store, const StopTest& stop) {
-  if (induced_path_estimate(g) > limit) return false;
   StopPoll poll = poll_every(stop, VISITS_PER_LOOK);
-  if (stop_now(poll)) return false;
+  if (stop_now(poll) || !induced_paths_within(g, limit, poll) || poll.stopped) return false;
   std::vector<std::vector<int>> found;
-  std::vector<char> near_b(g.size(), 0), near_c(g.size(), 0);
-  // Each induced path a-b-c-d is found once, from its middle edge with b < c.
-  for (VertexId b = 0; b < g.size(); ++b) {
-    for (VertexId u : g.neighbours(b)) near_b[u] = 1;
-    for (VertexId c : g.neighbours(b)) {
-      if (c < b) continue;
-      for (VertexId u : g.neighbours(c)) near_c[u] = 1;
-      for (VertexId a : g.neighbours(b)) {
-        if (a == c || near_c[a]) continue;
-        for (VertexId d : g.neighbours(c)) {
-          if (d == b || near_b[d] || g.adjacent(a, d)) continue;
-          found.push_back(path_clause(g, a, b, c, d));
-        }
-      }
-      for (VertexId u : g.neighbours(c)) near_c[u] = 0;
-      if (stop_after(poll, static_cast<std::size_t>(g.degree(b)) * g.degree(c))) return false;
-    }
-    for (VertexId u : g.neighbours(b)) near_b[u] = 0;
-  }
+  const bool whole = for_each_induced_path(g, poll, [&](VertexId a, VertexId b, VertexId c, VertexId d) {
+    found.push_back(path_clause(g, a, b, c, d));
+    return true;
+  });
+  if (!whole) return false;
   std::lock_guard guard(store.lock);
   for (std::vector<int>& clause : found) store.clauses.push_back(std::move(clause));
   store.complete = true;

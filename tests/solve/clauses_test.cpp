@@ -108,6 +108,18 @@ TEST(AddAllClauses, RefusesPastTheLimitAndLeavesTheStoreAlone) {
   EXPECT_EQ(fresh.size(), 2u) << "nothing new the second time";
 }
 
+TEST(AddAllClauses, CountsThePathsWhereTheEstimateOvershootsTheLimit) {
+  // A clique on a..e with the tail e - f - g: its induced paths are x-e-f-g
+  // for x in a..d, 4 of them, where the edge count estimate gives 106.
+  CompactGraph g = letters("ab ac ad ae bc bd be cd ce de ef fg");
+  ClauseStore refused, taken;
+  EXPECT_FALSE(add_all_clauses(g, 3, refused));
+  EXPECT_TRUE(refused.clauses.empty());
+  EXPECT_TRUE(add_all_clauses(g, 7, taken));
+  EXPECT_TRUE(taken.complete);
+  EXPECT_EQ(taken.clauses.size(), 4u);
+}
+
 // The lazy path: a set that leaves a far pair violates the clause of the
 // pair's path, and every valid set satisfies it, so adding it loses no
 // answer and the same set never comes back.

@@ -52,7 +52,11 @@ GraphFormat format_of_name(std::string_view file_name) {
   return GraphFormat::automatic;
 }
 
-GraphFormat format_of_text(std::string_view start) {
+bool decide_format_of_text(std::string_view start, GraphFormat& format) {
+  const auto decided = [&format](GraphFormat f) {
+    format = f;
+    return true;
+  };
   bool first = true;
   bool dimacs_comments = false;
   while (!start.empty()) {
@@ -61,8 +65,8 @@ GraphFormat format_of_text(std::string_view start) {
     if (end == std::string_view::npos) break;
     std::string_view line = without_return(start.substr(0, end));
     start.remove_prefix(end + 1);
-    if (first && line.substr(0, 14) == "%%MatrixMarket") return GraphFormat::mtx;
-    if (first && is_konect_header(line)) return GraphFormat::konect;
+    if (first && line.substr(0, 14) == "%%MatrixMarket") return decided(GraphFormat::mtx);
+    if (first && is_konect_header(line)) return decided(GraphFormat::konect);
     first = false;
     if (line.empty() || line[0] == '#' || line[0] == '%') continue;
     if (is_dimacs_comment(line)) {
@@ -73,14 +77,19 @@ GraphFormat format_of_text(std::string_view start) {
       std::size_t at = 0;
       next_field(line, at, true);
       std::string_view word = next_field(line, at, true);
-      return word == "edge" || word == "col" ? GraphFormat::dimacs : GraphFormat::pace;
+      return decided(word == "edge" || word == "col" ? GraphFormat::dimacs : GraphFormat::pace);
     }
-    if (dimacs_comments) return GraphFormat::edges;
+    if (dimacs_comments) return decided(GraphFormat::edges);
     std::size_t at = 0;
     bool two_names = !next_field(line, at, false).empty() && !next_field(line, at, false).empty() &&
                      next_field(line, at, false).empty();
-    if (two_names) return GraphFormat::edges;
-    return field_count(line, 2) == 2 ? GraphFormat::snap : GraphFormat::edges;
+    if (two_names) return decided(GraphFormat::edges);
+    return decided(field_count(line, 2) == 2 ? GraphFormat::snap : GraphFormat::edges);
   }
-  return GraphFormat::edges;
+  return false;
+}
+
+GraphFormat format_of_text(std::string_view start) {
+  GraphFormat format = GraphFormat::edges;
+  return decide_format_of_text(start, format) ? format : GraphFormat::edges;
 }

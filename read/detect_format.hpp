@@ -8,11 +8,22 @@
 
 #include "read/graph_format.hpp"
 
-// Bytes of the input's start looked at when the extension does not decide.
-constexpr std::size_t DETECTION_BYTES = std::size_t{1} << 16;
+// Most bytes of the input's start looked at when the extension does not
+// decide: the lines up to the first that decides, so that a long comment
+// line (up to the line limit) before the first edge is passed over.
+constexpr std::size_t DETECTION_BYTES = std::size_t{1} << 21;
+
+// Bytes of the start looked at first; the sample doubles from there while
+// its whole lines do not decide.
+constexpr std::size_t FIRST_DETECTION_BYTES = std::size_t{1} << 16;
 
 // The format a file name's extension names, or automatic when none.
 GraphFormat format_of_name(std::string_view file_name);
+
+// The format the whole lines of `start` show (a line cut off by its end
+// tells nothing); false when they do not decide, as when every one is a
+// comment.
+bool decide_format_of_text(std::string_view start, GraphFormat& format);
 
 // The format the start of a text looks like; edges when nothing else fits.
 GraphFormat format_of_text(std::string_view start);

@@ -21,7 +21,14 @@ bool plain_number(std::string_view text, std::uint64_t limit, std::uint64_t& val
   return true;
 }
 
-NameTable::NameTable() : slots_(FIRST_SLOTS) {}
+NameTable::NameTable(const ReadWatch* watch) : slots_(FIRST_SLOTS), watch_(watch) {}
+
+void NameTable::make_room() {
+  if (names_.size() < names_.capacity()) return;
+  const std::size_t capacity = std::max<std::size_t>(FIRST_SLOTS, 2 * names_.capacity());
+  check_watch(watch_, capacity * sizeof(std::string));
+  names_.reserve(capacity);
+}
 
 std::size_t NameTable::slot_of(std::string_view name, std::size_t hash) const {
   const std::size_t mask = slots_.size() - 1;
@@ -33,6 +40,7 @@ std::size_t NameTable::slot_of(std::string_view name, std::size_t hash) const {
 }
 
 void NameTable::grow() {
+  check_watch(watch_, 2 * slots_.size() * sizeof(Slot));
   std::vector<Slot> old(2 * slots_.size());
   old.swap(slots_);
   const std::size_t mask = slots_.size() - 1;
@@ -53,6 +61,7 @@ VertexId NameTable::id_of_number(std::uint64_t value) {
   VertexId& entry = numeric_[value];
   if (entry == 0) {
     // A plain number is its own decimal text.
+    make_room();
     names_.push_back(std::to_string(value));
     entry = size();
   }
@@ -65,6 +74,7 @@ VertexId NameTable::id_of(std::string_view name) {
   const std::size_t hash = std::hash<std::string_view>{}(name);
   Slot& slot = slots_[slot_of(name, hash)];
   if (slot.id != NO_NAME) return slot.id;
+  make_room();
   slot = {static_cast<std::uint32_t>(hash), size()};
   names_.emplace_back(name);
   if (2 * ++hashed_ > slots_.size()) grow();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "graph/compact_graph.hpp"
+#include "read/read_watch.hpp"
 
 // Numeric names below this value take the array; it bounds that array's
 // size whatever the names are (four bytes an entry).
@@ -18,7 +19,8 @@ constexpr std::uint32_t NUMERIC_NAME_LIMIT = std::uint32_t{1} << 23;
 
 class NameTable {
  public:
-  NameTable();
+  // `watch` (may be null) is asked before the table grows.
+  explicit NameTable(const ReadWatch* watch = nullptr);
 
   // The id of `name`, created (the next id) when the name is new.
   VertexId id_of(std::string_view name);
@@ -52,12 +54,15 @@ class NameTable {
     VertexId id = NO_NAME;   // NO_NAME for an empty slot
   };
   void grow();
+  // Room for one more name.
+  void make_room();
   std::size_t slot_of(std::string_view name, std::size_t hash) const;
 
   std::vector<VertexId> numeric_;  // id + 1 by value, 0 when unnamed
   std::vector<Slot> slots_;        // a power of two of them, at most half full
   std::size_t hashed_ = 0;         // names held in slots_
   std::vector<std::string> names_;
+  const ReadWatch* watch_;
 };
 
 // The value of `text` when it is a plain decimal number below `limit`

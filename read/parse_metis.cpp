@@ -22,6 +22,12 @@ constexpr std::uint64_t LARGEST_METIS_NUMBER = std::uint64_t{1} << 62;
 // Most vertex weights a line may hold.
 constexpr std::uint64_t MOST_CONSTRAINTS = 1024;
 
+// Longest text of a neighbour with its edge weight, and of a vertex
+// weight, separators included: what a vertex line may hold besides
+// MOST_LINE_BYTES.
+constexpr std::size_t METIS_BYTES_PER_NEIGHBOUR = 32;
+constexpr std::size_t METIS_BYTES_PER_WEIGHT = 24;
+
 struct MetisLayout {
   std::uint64_t n = 0;
   bool sizes = false;          // a vertex size leads each line
@@ -71,8 +77,12 @@ bool parse_metis(TextLines& lines, GraphInput& input, ReadFailure& failure) {
   if (!read_header(without_return(line), layout)) return fail(failure, lines.line_number(), HEADER, line);
 
   const std::string neighbours = "neighbour numbers from 1 to " + std::to_string(layout.n);
-  EdgeBuilder builder;
-  std::vector<std::int64_t> weight(layout.n, 1);
+  // A vertex line may list every vertex, each with an edge weight.
+  lines.set_line_limit(MOST_LINE_BYTES + METIS_BYTES_PER_NEIGHBOUR * layout.n +
+                       METIS_BYTES_PER_WEIGHT * layout.weights);
+  EdgeBuilder builder(lines.watch());
+  // Grown line by line: the memory follows the lines read, not the header.
+  std::vector<std::int64_t> weight;
   std::uint64_t v = 0;
   while (lines.next(line)) {
     if (!line.empty() && line[0] == '%') continue;
@@ -92,12 +102,12 @@ bool parse_metis(TextLines& lines, GraphInput& input, ReadFailure& failure) {
                     k == 0 ? "a vertex weight from 1 to " + std::to_string(MOST_COST) + " first"
                            : std::string("vertex weights first"),
                     line);
-      if (k == 0) weight[v] = static_cast<std::int64_t>(value);
+      if (k == 0) weight.push_back(static_cast<std::int64_t>(value));
     }
     for (std::string_view field = next_field(text, at, true); !field.empty(); field = next_field(text, at, true)) {
       if (!parse_count(field, layout.n, value) || value == 0)
         return fail(failure, lines.line_number(), neighbours, line);
-      builder.edges.emplace_back(static_cast<VertexId>(v), static_cast<VertexId>(value - 1));
+      builder.add(static_cast<VertexId>(v), static_cast<VertexId>(value - 1));
       if (layout.edge_weights && !parse_count(next_field(text, at, true), LARGEST_METIS_NUMBER, value))
         return fail(failure, lines.line_number(), "an edge weight after each neighbour", line);
     }
@@ -109,7 +119,7 @@ bool parse_metis(TextLines& lines, GraphInput& input, ReadFailure& failure) {
     return false;
   }
   input.graph = build_graph(static_cast<VertexId>(layout.n), builder);
-  input.names = numbered_names(layout.n);
+  input.names = numbered_names(layout.n, lines.watch());
   if (layout.weights > 0) {
     input.graph.weight = std::move(weight);
     input.weighted = true;

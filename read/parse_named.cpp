@@ -26,7 +26,7 @@ struct NumberPipeline {
     first = (first + 1) % PIPELINE_LINES;
     --count;
     VertexId u = table.id_of_number(a);
-    builder.edges.emplace_back(u, table.id_of_number(b));
+    builder.add(u, table.id_of_number(b));
   }
   void push(std::uint64_t a, std::uint64_t b, NameTable& table, EdgeBuilder& builder) {
     if (count == PIPELINE_LINES) resolve_oldest(table, builder);
@@ -62,8 +62,8 @@ NamedRules rules_of(GraphFormat format) {
 
 bool parse_named(TextLines& lines, GraphFormat format, GraphInput& input, ReadFailure& failure) {
   const NamedRules rules = rules_of(format);
-  NameTable table;
-  EdgeBuilder builder;
+  NameTable table(lines.watch());
+  EdgeBuilder builder(lines.watch());
   NumberPipeline pipeline;
   std::string_view line;
   while (lines.next(line)) {
@@ -87,7 +87,7 @@ bool parse_named(TextLines& lines, GraphFormat format, GraphInput& input, ReadFa
     }
     pipeline.drain(table, builder);
     VertexId u = table.id_of(first);
-    builder.edges.emplace_back(u, table.id_of(second));
+    builder.add(u, table.id_of(second));
   }
   pipeline.drain(table, builder);
   input.graph = build_graph(table.size(), builder);

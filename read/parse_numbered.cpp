@@ -12,8 +12,13 @@ namespace {
 // Most vertices a numbered graph may declare: ids must fit a VertexId.
 constexpr std::uint64_t MOST_VERTICES = (std::uint64_t{1} << 32) - 2;
 
-// Edges reserved up front at most, whatever a header claims.
-constexpr std::uint64_t MOST_RESERVED_EDGES = std::uint64_t{1} << 24;
+// Bytes the reader holds for each vertex a header declares, whether it
+// has edges or not: its name, its offset and weight in the graph and its
+// count while the graph is built.
+constexpr std::size_t BYTES_PER_DECLARED_VERTEX = 48;
+
+// Names made between two looks at the watch.
+constexpr std::uint64_t NAMES_PER_LOOK = std::uint64_t{1} << 20;
 
 // Largest number taken in a count field before it is refused.
 constexpr std::uint64_t LARGEST_COUNT = std::uint64_t{1} << 62;
@@ -55,7 +60,24 @@ std::string vertex_range(std::uint64_t n) { return "vertex numbers from 1 to " +
 
 void finish(GraphInput& input, std::uint64_t n, EdgeBuilder& builder) {
   input.graph = build_graph(static_cast<VertexId>(n), builder);
-  input.names = numbered_names(n);
+  input.names = numbered_names(n, builder.watch());
+}
+
+// Refuses a header (the line just read) that declares more vertices than
+// the watch lets the reader hold: they are all made, edges or not.
+bool declared_vertices_fit(std::uint64_t n, const TextLines& lines, ReadFailure& failure) {
+  try {
+    check_watch(lines.watch(), n * BYTES_PER_DECLARED_VERTEX);
+  } catch (const ReadStopped& stopped) {
+    if (stopped.cause != ReadStop::memory_limit) throw;
+    failure = {lines.line_number(),
+               "line " + std::to_string(lines.line_number()) + ": the header declares " + std::to_string(n) +
+                   " vertices, more than the memory can hold",
+               false};
+    failure.stopped = ReadStop::memory_limit;
+    return false;
+  }
+  return true;
 }
 
 // A Matrix Market comment or blank line, skipped.
@@ -63,10 +85,13 @@ bool mtx_skipped(std::string_view line) { return (!line.empty() && line[0] == '%
 
 }  // namespace
 
-std::vector<std::string> numbered_names(std::uint64_t n) {
+std::vector<std::string> numbered_names(std::uint64_t n, const ReadWatch* watch) {
   std::vector<std::string> names;
   names.reserve(n);
-  for (std::uint64_t i = 1; i <= n; ++i) names.push_back(std::to_string(i));
+  for (std::uint64_t i = 1; i <= n; ++i) {
+    if (i % NAMES_PER_LOOK == 0) check_watch(watch);
+    names.push_back(std::to_string(i));
+  }
   return names;
 }
 
@@ -101,8 +126,9 @@ bool parse_mtx(TextLines& lines, GraphInput& input, ReadFailure& failure) {
     return fail(failure, lines, "the size line \"rows columns entries\"", line);
   if (rows != columns)
     return fail(failure, lines, "a square matrix (a rectangular one is no graph)", line);
+  if (!declared_vertices_fit(rows, lines, failure)) return false;
 
-  EdgeBuilder builder;
+  EdgeBuilder builder(lines.watch());
   while (lines.next(line)) {
     if (mtx_skipped(line)) continue;
     text = without_return(line);
@@ -114,7 +140,7 @@ bool parse_mtx(TextLines& lines, GraphInput& input, ReadFailure& failure) {
                   (pattern ? "an entry \"row column\" with " : "an entry \"row column value\" with ") +
                       vertex_range(rows),
                   line);
-    builder.edges.emplace_back(u, v);
+    builder.add(u, v);
   }
   finish(input, rows, builder);
   return true;
@@ -146,10 +172,10 @@ bool parse_dimacs(TextLines& lines, GraphFormat format, GraphInput& input, ReadF
       !parse_count(next_field(text, at, true), MOST_VERTICES, n) ||
       !parse_count(next_field(text, at, true), LARGEST_COUNT, m) || !next_field(text, at, true).empty())
     return fail(failure, lines, header, line);
+  if (!declared_vertices_fit(n, lines, failure)) return false;
 
   const std::string edge_line = (dimacs ? "an edge \"e U V\" with " : "an edge \"U V\" with ") + vertex_range(n);
-  EdgeBuilder builder;
-  builder.edges.reserve(std::min(m, MOST_RESERVED_EDGES));
+  EdgeBuilder builder(lines.watch());
   while (lines.next(line)) {
     if (dimacs_comment(line) || is_blank(line)) continue;
     text = without_return(line);
@@ -158,7 +184,7 @@ bool parse_dimacs(TextLines& lines, GraphFormat format, GraphInput& input, ReadF
     if ((dimacs && next_field(text, at, true) != "e") || !vertex_of(next_field(text, at, true), n, u) ||
         !vertex_of(next_field(text, at, true), n, v) || !next_field(text, at, true).empty())
       return fail(failure, lines, edge_line, line);
-    builder.edges.emplace_back(u, v);
+    builder.add(u, v);
   }
   finish(input, n, builder);
   return true;

@@ -18,5 +18,6 @@ bool parse_metis(TextLines& lines, GraphInput& input, ReadFailure& failure);
 // dimacs ("e u v" lines) and pace (bare "u v" lines) after a "p" line.
 bool parse_dimacs(TextLines& lines, GraphFormat format, GraphInput& input, ReadFailure& failure);
 
-// The names "1".."n" of the numbered formats.
-std::vector<std::string> numbered_names(std::uint64_t n);
+// The names "1".."n" of the numbered formats; `watch` (may be null) is
+// looked at as they are made.
+std::vector<std::string> numbered_names(std::uint64_t n, const ReadWatch* watch = nullptr);

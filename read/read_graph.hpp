@@ -11,6 +11,8 @@
 
 #include "graph/compact_graph.hpp"
 #include "read/graph_format.hpp"
+#include "read/read_watch.hpp"
+#include "read/text_lines.hpp"
 
 // Highest cost a vertex may be given (METIS weight or --costs): sums of
 // costs over millions of vertices stay far inside 64 bits.
@@ -29,13 +31,26 @@ struct ReadFailure {
   std::string message;       // what was expected and what was there; no file name
   bool parse_error = true;   // false: the input could not be read at all
   bool cannot_open = false;  // the file could not be opened (parse_error is false)
+  ReadStop stopped = ReadStop::none;  // the watch ended the reading (parse_error is false)
 };
 
 // Reads a graph in `format` from `in`; `file_name` helps the automatic
 // choice by its extension and may be empty. On failure the input is left
-// part read and `failure` says why.
+// part read and `failure` says why. Lines are at most MOST_LINE_BYTES long
+// (text_lines.hpp), METIS vertex lines 32 bytes more per vertex; a longer
+// one fails the reading as unreadable, naming its line. `watch`, when
+// given, is looked at once per block of input and before every large
+// allocation, and a header declaring more vertices than it lets the
+// reader hold is refused.
 bool read_graph(std::istream& in, GraphFormat format, std::string_view file_name, GraphInput& input,
-                ReadFailure& failure);
+                ReadFailure& failure, const ReadWatch& watch = {});
 
 // read_graph on the file `path`, "-" being the standard input.
-bool read_graph_file(const std::string& path, GraphFormat format, GraphInput& input, ReadFailure& failure);
+bool read_graph_file(const std::string& path, GraphFormat format, GraphInput& input, ReadFailure& failure,
+                     const ReadWatch& watch = {});
+
+// The failure of a reading cut short by a line past the limit, or by the
+// watch at `line` (the line it was reading); shared by the graph reader
+// and the vertex lists.
+ReadFailure line_too_long(const LineTooLong& e);
+ReadFailure stopped_at(ReadStop cause, std::uint64_t line);

@@ -1,7 +1,9 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +20,8 @@
 #include "solve/cli/stop_signals.hpp"
 #include "solve/model/answer.hpp"
 #include "solve/model/keep.hpp"
+#include "solve/run/memory.hpp"
+#include "solve/run/run_control.hpp"
 #include "solve/run/run_solve.hpp"
 #include "solve/settings/options.hpp"
 
@@ -37,13 +41,31 @@ const CLI::Validator NOT_NEGATIVE(
     },
     "NUMBER >= 0");
 
+// Accepts decimal digits alone that fit 64 bits: no sign, exponent or
+// fraction, and no value that would wrap.
+const CLI::Validator WHOLE_NUMBER(
+    [](std::string& text) {
+      std::uint64_t value = 0;
+      const char* end = text.data() + text.size();
+      const bool digits =
+          !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+      const auto [stop, error] = std::from_chars(text.data(), end, value);
+      return digits && error == std::errc() && stop == end
+                 ? std::string()
+                 : "must be a whole number from 0 to " + std::to_string(std::numeric_limits<std::uint64_t>::max());
+    },
+    "N >= 0");
+
+// Refuses an empty value, as a script's unset variable gives.
+const CLI::Validator NOT_EMPTY([](std::string& text) { return text.empty() ? "must not be empty" : ""; }, "");
+
 // The options of the settings table, each checked against its range.
 void add_engine_options(CLI::App& app, SolveSettings& settings) {
   for (const OptionRow& row : option_rows()) {
     const std::string flag = std::string("--") + row.name;
     CLI::Option* option = nullptr;
     if (auto integer = std::get_if<std::uint64_t SolveSettings::*>(&row.field)) {
-      option = app.add_option(flag, settings.**integer, row.help)->check(NOT_NEGATIVE)->capture_default_str();
+      option = app.add_option(flag, settings.**integer, row.help)->check(WHOLE_NUMBER)->capture_default_str();
       if (row.least > 0 || row.most < std::numeric_limits<std::uint64_t>::max())
         option->check(CLI::Range(row.least, row.most));
     } else {
@@ -60,7 +82,8 @@ int parse_options(int argc, char** argv, Options& options, const ExtraOptions& e
       "and the deleted names; progress goes to standard error."};
   app.set_help_flag("-h,--help", "Print this help and exit");
   app.add_option("GRAPH", options.graph,
-                 "Graph file in any of the formats of --format, gzip-compressed or not; standard input when absent or -");
+                 "Graph file in any of the formats of --format, gzip-compressed or not; standard input when absent or -")
+      ->check(NOT_EMPTY);
   app.add_option("--format", options.format,
                  "The graph's format: by the file's extension, then by its first lines, edges when nothing else "
                  "fits (auto)")
@@ -68,18 +91,23 @@ int parse_options(int argc, char** argv, Options& options, const ExtraOptions& e
       ->capture_default_str();
   app.add_option("--costs", options.costs,
                  "Vertex costs, lines \"name cost\" (an integer >= 1; absent names cost 1): the set found is one of "
-                 "least total cost");
+                 "least total cost")
+      ->check(NOT_EMPTY);
   app.add_option("--keep", options.keep,
                  "Vertices never to delete, one name a line; status \"infeasible\" (exit 4) when no valid set keeps "
-                 "them all, \"VDS size = none\" (exit 5) when stopped before one that does was found");
+                 "them all, \"VDS size = none\" (exit 5) when stopped before one that does was found")
+      ->check(NOT_EMPTY);
   app.add_option("--output", options.output,
                  "Answer form: names under '#' lines, or pace ('c' lines, an \"s COUNT\" line, the names)")
       ->check(CLI::IsMember({"names", "pace"}))
       ->capture_default_str();
   add_engine_options(app, options.settings);
   if (extra) extra(app);
-  app.add_option("--json", options.json, "Also write the answer as JSON to this file");
-  app.add_option("--clusters", options.clusters, "Also write the clusters left, one per line, to this file");
+  app.add_option("--json", options.json, "Also write the answer as JSON to this file")->check(NOT_EMPTY);
+  app.add_option("--clusters", options.clusters,
+                 "Also write the clusters left, one per line, to this file (empty when no valid set keeps the --keep "
+                 "vertices)")
+      ->check(NOT_EMPTY);
   app.add_flag("-q,--quiet", options.quiet, "No progress on standard error");
   std::vector<std::string> part_names;
   for (const PartRow& row : part_rows()) part_names.push_back(row.name);
@@ -101,17 +129,26 @@ int parse_options(int argc, char** argv, Options& options, const ExtraOptions& e
   return -1;
 }
 
-// Refuses outputs that would overwrite the input or each other.
+// Refuses outputs that would overwrite an input or each other, or that
+// cannot be written where they are (a missing folder, a loop of links, a
+// directory), before any work.
 int check_outputs(const Options& options, const std::vector<std::string>& extra_outputs) {
   std::vector<std::string> outputs = extra_outputs;
   for (const std::string* path : {&options.json, &options.clusters})
     if (!path->empty()) outputs.push_back(*path);
-  std::string clash;
-  for (const std::string* input : {&options.graph, &options.costs, &options.keep})
-    if (clash.empty() && !input->empty()) clash = output_clash(*input, outputs);
-  if (clash.empty()) return -1;
-  std::cerr << options.program << ": " << clash << '\n';
-  return EXIT_USAGE;
+  std::vector<NamedInput> inputs = {{options.graph, "the input graph"}};
+  if (!options.costs.empty()) inputs.push_back({options.costs, "the --costs file"});
+  if (!options.keep.empty()) inputs.push_back({options.keep, "the --keep file"});
+  if (std::string clash = output_clash(inputs, outputs); !clash.empty()) {
+    std::cerr << options.program << ": " << clash << '\n';
+    return EXIT_USAGE;
+  }
+  for (const std::string& path : outputs)
+    if (const OutputTarget target = plan_output(path); target.error != 0) {
+      std::cerr << options.program << ": cannot write " << path << ": " << std::strerror(target.error) << '\n';
+      return EXIT_USAGE;
+    }
+  return -1;
 }
 
 // Writes one output file; EXIT_USAGE when it cannot be, EXIT_IO when it
@@ -130,9 +167,11 @@ int write_outputs(const Options& options, const InputGraph& input, const Answer&
     status = std::max(status, write_one_output(options, options.json, [&](OutputSink& sink) {
       write_json(sink, answer, input.names);
     }));
+  // Without a set that keeps the kept vertices there are no clusters to
+  // give: the file is left empty, as the JSON's bounds are null.
   if (!options.clusters.empty())
     status = std::max(status, write_one_output(options, options.clusters, [&](OutputSink& sink) {
-      write_clusters(sink, input.graph, answer, input.names);
+      if (answer.found) write_clusters(sink, input.graph, answer, input.names);
     }));
   return status;
 }
@@ -140,6 +179,11 @@ int write_outputs(const Options& options, const InputGraph& input, const Answer&
 // Says why reading `path` failed and returns the exit status.
 int reading_failed(const Options& options, const std::string& path, const ReadFailure& failure) {
   const std::string source = path == "-" ? "standard input" : path;
+  if (failure.stopped == ReadStop::memory_limit && options.settings.memory_limit > 0) {
+    std::cerr << options.program << ": cannot read " << source << ": " << failure.message << " (--memory-limit "
+              << options.settings.memory_limit << ")\n";
+    return EXIT_IO;
+  }
   if (!failure.parse_error) {
     std::cerr << options.program << ": cannot " << (failure.cannot_open ? "open " : "read ") << source << ": "
               << failure.message << '\n';
@@ -151,18 +195,48 @@ int reading_failed(const Options& options, const std::string& path, const ReadFa
   return 1;
 }
 
+// How long past the time limit a reading may go on: a graph read by then
+// still gets the quick answer a limit that passed leaves (the limit holds
+// within a second, reading or solving).
+constexpr double READING_GRACE_SECONDS = 1;
+
+// The end of the time a reading may take, or the clock's end for none.
+SteadyClock::time_point reading_deadline(const Options& options, SteadyClock::time_point start) {
+  RunControl clock;
+  clock.start = start;
+  if (options.settings.time_limit >= 0) set_time_limit(clock, options.settings.time_limit + READING_GRACE_SECONDS);
+  return clock.deadline;
+}
+
+// What the reading may take: the resident size with what the reader is
+// about to allocate is held against --memory-limit; without one, what the
+// reader asks for is held against the machine's memory and the address
+// space the process may take.
+ReadWatch reading_watch(const Options& options) {
+  const std::size_t limit = engine_settings(options.settings).memory_limit;
+  std::size_t room = machine_bytes();
+  if (std::size_t space = address_space_bytes(); space != 0 && (room == 0 || space < room)) room = space;
+  return [limit, room](std::size_t more) {
+    const std::size_t most = limit != 0 ? limit : more != 0 ? room : 0;
+    if (most == 0) return ReadStop::none;
+    const std::size_t resident = resident_bytes();
+    return more > most || resident > most - more ? ReadStop::memory_limit : ReadStop::none;
+  };
+}
+
 // Reads the costs and kept vertices named by the options into the solve's
 // request; on failure says why and returns the exit status, else -1.
-int read_costs_and_keep(const Options& options, InputGraph& input) {
+int read_costs_and_keep(const Options& options, InputGraph& input, const ReadWatch& watch) {
   ReadFailure failure;
   if (!options.costs.empty()) {
     input.request.costs = input.graph.weight;
-    if (!read_costs_file(options.costs, input, input.request.costs, failure))
+    if (!read_costs_file(options.costs, input, input.request.costs, failure, watch))
       return reading_failed(options, options.costs, failure);
   }
   if (!options.keep.empty()) {
     input.request.kept.assign(input.graph.size(), 0);
-    if (!read_kept_file(options.keep, input, input.request.kept, failure)) return reading_failed(options, options.keep, failure);
+    if (!read_kept_file(options.keep, input, input.request.kept, failure, watch))
+      return reading_failed(options, options.keep, failure);
   }
   input.costs = input.weighted || !options.costs.empty();
   return -1;
@@ -172,9 +246,41 @@ int read_costs_and_keep(const Options& options, InputGraph& input) {
 int read_graph(const Options& options, InputGraph& input) {
   GraphFormat format = GraphFormat::automatic;
   parse_graph_format(options.format, format);
+  const ReadWatch watch = reading_watch(options);
   ReadFailure failure;
-  if (!read_graph_file(options.graph, format, input, failure)) return reading_failed(options, options.graph, failure);
-  return read_costs_and_keep(options, input);
+  try {
+    if (!read_graph_file(options.graph, format, input, failure, watch))
+      return reading_failed(options, options.graph, failure);
+    return read_costs_and_keep(options, input, watch);
+  } catch (const std::bad_alloc&) {
+    std::cerr << options.program << ": out of memory while the input was read\n";
+  }
+  return EXIT_IO;
+}
+
+// Says that the costs (with the kept vertices' weight) are too heavy for the engines.
+void weights_too_large(const Options& options, const InputGraph& input) {
+  const std::vector<std::int64_t>& costs = input.request.costs.empty() ? input.graph.weight : input.request.costs;
+  unsigned __int128 free_weight = 0;
+  std::uint64_t kept = 0;
+  for (VertexId v = 0; v < costs.size(); ++v)
+    if (!input.request.kept.empty() && input.request.kept[v])
+      ++kept;
+    else
+      free_weight += static_cast<std::uint64_t>(costs[v]);
+  auto text = [](unsigned __int128 value) {
+    std::string digits;
+    do digits.insert(digits.begin(), static_cast<char>('0' + value % 10)); while ((value /= 10) != 0);
+    return digits;
+  };
+  if (kept == 0) {
+    std::cerr << options.program << ": the costs add up to " << text(free_weight) << ", more than " << MOST_TOTAL_WEIGHT
+              << '\n';
+    return;
+  }
+  std::cerr << options.program << ": the weights add up to more than " << MOST_TOTAL_WEIGHT
+            << ": the vertices not kept cost " << text(free_weight) << " together, and each of the " << kept
+            << " kept vertices weighs one more than that\n";
 }
 
 // Prints the answer and writes its files; returns the exit status.
@@ -213,13 +319,17 @@ int solve_and_print(const Options& options, InputGraph& input, RetiredTasks& ret
   hooks.desk = desk;
   SolveOutcome outcome = run_solve(input.graph, input.request, options.settings, hooks);
   if (outcome.weight_too_large) {
-    std::cerr << options.program << ": the costs add up to more than " << MOST_TOTAL_WEIGHT << '\n';
+    weights_too_large(options, input);
     return EXIT_USAGE;
   }
   if (!outcome.valid) {
     std::cerr << options.program << ": internal error: the deletion set found leaves a component of diameter 3 or more\n";
     return EXIT_INTERNAL;
   }
+  if (outcome.threads_started < outcome.threads_wanted)
+    std::cerr << options.program << ": the system started " << outcome.threads_started << " of "
+              << outcome.threads_wanted << " worker threads; the run went on with "
+              << std::max(1u, outcome.threads_started) << '\n';
   return print_answer(options, input, outcome.answer);
 }
 
@@ -233,12 +343,14 @@ int parse_command_line(int argc, char** argv, CommandLine& line, const ExtraOpti
 int prepare_input(CommandLine& line) {
   if (int status = check_outputs(line.options, line.extra_outputs); status >= 0) return status;
   install_stop_handlers();
+  end_reading_by(reading_deadline(line.options, line.start), EXIT_NOT_FOUND);
   std::ios::sync_with_stdio(false);
   line.input.request.start = line.start;
   line.input.request.stop_flag = &stop_signal_flag();
-  if (int status = read_graph(line.options, line.input); status >= 0) return status;
+  const int status = read_graph(line.options, line.input);
+  // The reading is over however it ended, and so is its deadline.
   begin_solving();
-  return -1;
+  return status;
 }
 
 int solve_and_report(CommandLine& line, RetiredTasks& retired, const DeskHook& desk) {

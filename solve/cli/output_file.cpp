@@ -40,15 +40,48 @@ std::pair<std::string, std::string> split_path(const std::string& path) {
   return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
-// What tells two outputs apart: the file's identity where it exists, its
-// resolved folder and name where it does not; "-" is standard output.
+// Links followed at most before a path counts as a loop, as the kernel does.
+constexpr int MOST_LINKS = 40;
+
+// The file `path` names once its symlinks are followed: the path itself
+// when it is no link, else the end of its chain of links, which need not
+// exist. Sets `error` (an errno) for a loop, or when the chain cannot be read.
+std::string followed(std::string path, int& error) {
+  for (int links = 0;; ++links) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+      if (errno != ENOENT) error = errno;
+      return path;
+    }
+    if (!S_ISLNK(st.st_mode)) return path;
+    if (links == MOST_LINKS) {
+      error = ELOOP;
+      return path;
+    }
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+    if (length < 0) {
+      error = errno;
+      return path;
+    }
+    target.resize(static_cast<std::size_t>(length));
+    // A relative target is relative to the link's folder.
+    if (target.empty() || target[0] != '/') target = split_path(path).first + "/" + target;
+    path = std::move(target);
+  }
+}
+
+// What tells two outputs apart: the file's identity where it exists, the
+// resolved folder and name of what it links to where it does not; "-" is
+// standard output.
 std::string identity(const std::string& path) {
   if (path == "-") return "stdout";
   if (auto st = stat_of(path)) {
     if (auto out = stat_of(STDOUT_FILENO); out && S_ISREG(st->st_mode) && same_file(*st, *out)) return "stdout";
     return "file " + std::to_string(st->st_dev) + ":" + std::to_string(st->st_ino);
   }
-  auto [folder, name] = split_path(path);
+  int error = 0;
+  auto [folder, name] = split_path(followed(path, error));
   char resolved[PATH_MAX];
   return "path " + std::string(::realpath(folder.c_str(), resolved) ? resolved : folder.c_str()) + "/" + name;
 }
@@ -111,13 +144,15 @@ bool write_through(const std::string& path, const OutputProducer& produce) {
 
 }  // namespace
 
-std::string output_clash(const std::string& graph, const std::vector<std::string>& outputs) {
-  std::optional<struct stat> input = graph == "-" ? stat_of(STDIN_FILENO) : stat_of(graph);
+std::string output_clash(const std::vector<NamedInput>& inputs, const std::vector<std::string>& outputs) {
   std::vector<std::string> seen;
   for (const std::string& path : outputs) {
-    if (path != "-" && input && S_ISREG(input->st_mode))
-      if (auto st = stat_of(path); st && same_file(*st, *input))
-        return path + " is the input graph; refusing to overwrite it";
+    for (const NamedInput& named : inputs) {
+      std::optional<struct stat> input = named.path == "-" ? stat_of(STDIN_FILENO) : stat_of(named.path);
+      if (path != "-" && input && S_ISREG(input->st_mode))
+        if (auto st = stat_of(path); st && same_file(*st, *input))
+          return path + " is " + named.what + "; refusing to overwrite it";
+    }
     std::string id = identity(path);
     for (std::size_t i = 0; i < seen.size(); ++i)
       if (seen[i] == id) return "two outputs go to " + path + "; give each its own file";
@@ -128,12 +163,17 @@ std::string output_clash(const std::string& graph, const std::vector<std::string
 
 OutputTarget plan_output(const std::string& path) {
   if (path == "-" || identity(path) == "stdout") return {OutputKind::standard_output, ""};
-  auto st = stat_of(path);
-  if (st && !S_ISREG(st->st_mode)) return {OutputKind::written_through, path};
-  char resolved[PATH_MAX];
-  // A symlink's target is replaced, not the link; a new file is made as named.
-  if (st && ::realpath(path.c_str(), resolved)) return {OutputKind::replaced, resolved};
-  return {OutputKind::replaced, path};
+  // A symlink's target is written, not the link, made when it is missing.
+  int error = 0;
+  const std::string target = followed(path, error);
+  if (error != 0) return {OutputKind::replaced, target, error};
+  auto st = stat_of(target);
+  if (st && S_ISDIR(st->st_mode)) return {OutputKind::written_through, target, EISDIR};
+  if (st && !S_ISREG(st->st_mode))
+    return {OutputKind::written_through, target, ::access(target.c_str(), W_OK) == 0 ? 0 : errno};
+  // The temporary and the rename need the folder.
+  const std::string folder = split_path(target).first;
+  return {OutputKind::replaced, target, ::access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno};
 }
 
 bool OutputSink::flush() {
@@ -147,6 +187,10 @@ bool OutputSink::flush() {
 }
 
 bool write_output(const OutputTarget& target, const OutputProducer& produce) {
+  if (target.error != 0) {
+    errno = target.error;
+    return false;
+  }
   switch (target.kind) {
     case OutputKind::standard_output: {
       OutputSink sink([](std::string_view block) {

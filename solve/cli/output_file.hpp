@@ -2,7 +2,8 @@
 // replaced whole: written to a fresh temporary file beside it (mkstemp) and
 // renamed over it, so a reader sees the old file or the new one, never half
 // of one, and the temporary is removed on every path out. A symlink is
-// followed and its target replaced, so the link stays a link. What is not a
+// followed and its target replaced, so the link stays a link; a dangling
+// link's target is made, and a loop of links is an error. What is not a
 // regular file (a FIFO, a device, /dev/stdout on a pipe or a terminal) is
 // written through, not replaced. "-", and a path naming the file that
 // standard output already writes to, mean standard output.
@@ -19,15 +20,23 @@ enum class OutputKind { standard_output, replaced, written_through };
 struct OutputTarget {
   OutputKind kind = OutputKind::standard_output;
   std::string path;  // the file replaced (symlinks followed) or written through; empty for standard output
+  int error = 0;     // why it cannot be written (an errno: a loop of links, a missing folder, a directory), 0 when it can
+};
+
+// A file the outputs may not overwrite, and what to call it in a message.
+struct NamedInput {
+  std::string path;  // "-" for standard input
+  std::string what;  // "the input graph", "the --keep file", ...
 };
 
 // Why the outputs may not be written as asked, or "" when they may: an
-// output that is the input graph (`graph`, "-" for standard input), or
-// the same target as another output. Files are compared by identity where
-// they exist and by folder and name where they do not.
-std::string output_clash(const std::string& graph, const std::vector<std::string>& outputs);
+// output that is one of the inputs, or the same target as another output.
+// Files are compared by identity where they exist and by folder and name
+// (symlinks followed) where they do not.
+std::string output_clash(const std::vector<NamedInput>& inputs, const std::vector<std::string>& outputs);
 
-// Where `path` is written now.
+// Where `path` is written now; `error` set when it cannot be, as far as
+// can be told before writing.
 OutputTarget plan_output(const std::string& path);
 
 // Bytes an output sink gathers before it hands them on.

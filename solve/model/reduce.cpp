@@ -232,6 +232,33 @@ bool small_far_path(const SmallComponent& c, std::uint64_t alive, VertexId path[
   return false;
 }
 
+// A lower bound: far paths of the component taken greedily, no two sharing a
+// vertex; a valid set deletes a vertex of each, so at least the lightest.
+std::int64_t small_packing_bound(const SmallComponent& c) {
+  std::int64_t bound = 0;
+  std::uint64_t used = 0;
+  for (VertexId v = 0; v < c.n; ++v) {
+    const std::uint64_t source = std::uint64_t{1} << v;
+    if (used & source) continue;
+    const std::uint64_t one = c.adj[v];
+    const std::uint64_t two = neighbours_of(c, one) & ~(one | source);
+    const std::uint64_t three = neighbours_of(c, two) & ~(one | two | source);
+    for (std::uint64_t far = three & ~used; far != 0; far &= far - 1) {
+      const VertexId w = static_cast<VertexId>(std::countr_zero(far));
+      const std::uint64_t middle = c.adj[w] & two & ~used;
+      if (middle == 0) continue;
+      const VertexId b = static_cast<VertexId>(std::countr_zero(middle));
+      const std::uint64_t near = c.adj[b] & one & ~used;
+      if (near == 0) continue;
+      const VertexId a = static_cast<VertexId>(std::countr_zero(near));
+      used |= source | (std::uint64_t{1} << a) | (std::uint64_t{1} << b) | (std::uint64_t{1} << w);
+      bound += std::min({c.weight[v], c.weight[a], c.weight[b], c.weight[w]});
+      break;
+    }
+  }
+  return bound;
+}
+
 std::int64_t weight_of(const SmallComponent& c, std::uint64_t set) {
   std::int64_t sum = 0;
   for (; set != 0; set &= set - 1) sum += c.weight[std::countr_zero(set)];
@@ -239,28 +266,48 @@ std::int64_t weight_of(const SmallComponent& c, std::uint64_t set) {
 }
 
 // A valid deletion set: while a far path is left, the lightest of its
-// vertices goes, of those the one with the most neighbours left.
+// vertices goes, of those the one with the most neighbours left, of those
+// the farthest from the path's source (on a path, every fourth vertex).
 std::uint64_t small_greedy(const SmallComponent& c) {
   std::uint64_t alive = c.all();
   VertexId path[4];
   while (small_far_path(c, alive, path)) {
-    VertexId pick = path[0];
+    VertexId pick = path[3];
     auto degree = [&](VertexId x) { return std::popcount(c.adj[x] & alive); };
-    for (VertexId x : std::span(path + 1, 3))
+    for (VertexId x : {path[2], path[1], path[0]})
       if (c.weight[x] < c.weight[pick] || (c.weight[x] == c.weight[pick] && degree(x) > degree(pick))) pick = x;
     alive &= ~(std::uint64_t{1} << pick);
   }
   return c.all() & ~alive;
 }
 
+// The number of components among `alive`.
+std::size_t small_clusters(const SmallComponent& c, std::uint64_t alive) {
+  std::size_t clusters = 0;
+  while (alive != 0) {
+    std::uint64_t cluster = alive & -alive;
+    for (std::uint64_t grown = 0; grown != cluster;) {
+      grown = cluster;
+      cluster |= neighbours_of(c, cluster) & alive;
+    }
+    alive &= ~cluster;
+    ++clusters;
+  }
+  return clusters;
+}
+
 // The exact solve of a small component: a valid set must delete a vertex of
 // every far path, so each node branches on the four vertices of one, the
 // i-th branch keeping the ones before it, which makes the branches
-// disjoint. Bounded by the best weight found so far.
+// disjoint. Bounded by the best weight found so far; with `ties`, sets as
+// light as the best are looked at too, and the one leaving the fewest
+// clusters is kept (a path of four loses an end, not a middle vertex).
 struct SmallSearch {
   const SmallComponent& c;
   std::uint64_t best = 0;  // the lightest deletion set found
   std::int64_t best_weight = 0;
+  bool ties = false;
+  std::size_t best_clusters = BITMASK_LARGEST + 1;  // clusters it leaves, counted when `ties`
   std::size_t nodes = 0;
   bool gave_up = false;    // the search passed SETTLED_MOST_NODES
 };
@@ -272,8 +319,10 @@ void small_search(SmallSearch& s, std::uint64_t alive, std::uint64_t fixed, std:
   }
   VertexId path[4];
   if (!small_far_path(s.c, alive, path)) {
-    if (weight < s.best_weight) {
+    const std::size_t clusters = s.ties ? small_clusters(s.c, alive) : 0;
+    if (weight < s.best_weight || (s.ties && clusters < s.best_clusters)) {
       s.best_weight = weight;
+      s.best_clusters = clusters;
       s.best = s.c.all() & ~alive;
     }
     return;
@@ -281,15 +330,17 @@ void small_search(SmallSearch& s, std::uint64_t alive, std::uint64_t fixed, std:
   // The inner vertices first: they lie on more far paths.
   for (VertexId x : {path[1], path[2], path[0], path[3]}) {
     const std::uint64_t bit = std::uint64_t{1} << x;
-    if (!(fixed & bit) && weight + s.c.weight[x] < s.best_weight) small_search(s, alive & ~bit, fixed, weight + s.c.weight[x]);
+    const std::int64_t heavier = weight + s.c.weight[x];
+    if (!(fixed & bit) && (heavier < s.best_weight || (s.ties && heavier == s.best_weight)))
+      small_search(s, alive & ~bit, fixed, heavier);
     fixed |= bit;
   }
 }
 
 // Settles a small component that is no 2-club into `settled`: solved
-// exactly, or when `stopped` (or the search gives up) given the greedy set
-// with the lightest vertex of a far path as its lower bound. False when
-// the search gave up before the stop: the engines take the component.
+// exactly, or when `stopped` given the greedy set with the bound of
+// disjoint far paths. False when the search gave up: the engines take the
+// component.
 bool settle_small(const SmallComponent& c, std::span<const VertexId> vertices, std::size_t edges, bool stopped,
                   SettledComponents& settled, std::size_t& work) {
   const std::uint64_t greedy = small_greedy(c);
@@ -302,13 +353,15 @@ bool settle_small(const SmallComponent& c, std::span<const VertexId> vertices, s
     small_search(search, c.all(), 0, 0);
     work += search.nodes * c.n;
     if (search.gave_up) return false;
-    chosen = search.best;
+    // The optimum is proven; a second search, as long again at most, picks
+    // among the sets that reach it.
+    SmallSearch tidy{c, search.best, search.best_weight, true, small_clusters(c, c.all() & ~search.best)};
+    small_search(tidy, c.all(), 0, 0);
+    work += tidy.nodes * c.n;
+    chosen = tidy.best;
     row.lower = search.best_weight;
-    row.closed_by = ClosedBy::lower_side;
   } else {
-    VertexId path[4];
-    small_far_path(c, c.all(), path);
-    row.lower = std::min({c.weight[path[0]], c.weight[path[1]], c.weight[path[2]], c.weight[path[3]]});
+    row.lower = std::min(small_packing_bound(c), weight_of(c, chosen));
   }
   row.upper = weight_of(c, chosen);
   if (row.lower == row.upper) {
@@ -346,8 +399,8 @@ std::vector<Component> reduce_and_split(const CompactGraph& input, bool merge, c
       if (!small_far_path(c, c.all(), path)) continue;
       far = true;
       std::size_t search_work = 0;
-      const bool done =
-          vertices.size() <= SETTLED_LARGEST && settle_small(c, vertices, entries / 2, stopped, *settled, search_work);
+      const bool done = (vertices.size() <= SETTLED_LARGEST || stopped) &&
+                        settle_small(c, vertices, entries / 2, stopped, *settled, search_work);
       stop_after(poll, search_work);
       if (done) continue;
     }

@@ -67,9 +67,9 @@ struct SettledComponents {
 // With `settled`, components of at most SETTLED_LARGEST vertices are not
 // returned but solved there exactly (rows closed by the lower side); the
 // others with at most 64 vertices are tested as bitmasks too. Once `stop`
-// fires, the small ones still get a valid set at once (the greedy one,
-// with the lightest vertex of a far path as their lower bound), so that
-// their rows are open.
+// fires, every component of at most 64 vertices is settled there with a
+// valid set at once (a greedy one, with the bound of disjoint far paths),
+// so that its row may be open.
 //
 // Once `stop` fires, every further component that is not settled, and
 // the one at hand, is returned as it is: unmerged (one member per vertex)

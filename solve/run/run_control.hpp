@@ -22,6 +22,9 @@ struct RunControl {
   const std::atomic<bool>* outside_stop = nullptr;  // set from outside (a signal handler) to stop the run; may be null
   mutable std::atomic<int> cause{0};              // a StopCause: the first one asked for is the one kept
   std::atomic<bool> shedding{false};              // the engines were asked to drop their SAT solvers
+  std::atomic<bool> engines_dropped{false};       // an engine could not allocate and dropped out; the others went on
+  std::atomic<unsigned> threads_wanted{0};        // worker threads the schedule asked the system for
+  std::atomic<unsigned> threads_started{0};       // and those it got
 };
 
 // Sets the deadline `seconds` after the start; no deadline when seconds < 0

@@ -11,8 +11,9 @@
 
 namespace {
 
-RunStatus run_status(const RunList& runs, const RunControl& control) {
-  if (std::all_of(runs.begin(), runs.end(), [](const auto& r) { return r->closed.load(); })) return RunStatus::optimal;
+RunStatus run_status(const RunList& runs, const SettledComponents& settled, const RunControl& control) {
+  if (settled.open == 0 && std::all_of(runs.begin(), runs.end(), [](const auto& r) { return r->closed.load(); }))
+    return RunStatus::optimal;
   switch (stop_cause(control)) {
     case StopCause::outside:
       return RunStatus::interrupted;
@@ -21,15 +22,19 @@ RunStatus run_status(const RunList& runs, const RunControl& control) {
     case StopCause::none:
       break;
   }
-  return RunStatus::time_limit;
+  return control.engines_dropped.load() ? RunStatus::memory_limit : RunStatus::time_limit;
 }
 
-// The bounds of all runs at this moment; a set as heavy as the keep weight
-// (0: none kept) deletes a kept vertex.
-BoundsSnapshot snapshot_of(const RunList& runs, const RunControl& control, std::int64_t keep_weight) {
+// The bounds of all runs and of the settled components at this moment; a
+// set as heavy as the keep weight (0: none kept) deletes a kept vertex.
+BoundsSnapshot snapshot_of(const RunList& runs, const SettledComponents& settled, const RunControl& control,
+                           std::int64_t keep_weight) {
   BoundsSnapshot bounds;
   bounds.seconds = elapsed_seconds(control);
-  bounds.components = runs.size();
+  bounds.components = runs.size() + settled.rows.size();
+  bounds.lower = settled.lower;
+  bounds.upper = settled.upper;
+  bounds.open = settled.open;
   for (const auto& run : runs) {
     std::int64_t upper = run->upper.load();
     if (upper == std::numeric_limits<std::int64_t>::max()) {
@@ -60,9 +65,11 @@ void start_control(RunControl& control, const SolveRequest& request, double time
   control.outside_stop = request.stop_flag;
 }
 
-// The components the engines get, once the graph has its weights.
-std::vector<Component> engine_components(const CompactGraph& graph, const EngineSettings& engine, const StopTest& stop) {
-  return reduce_and_split(graph, engine.parts.twins, stop);
+// The components the engines get, once the graph has its weights; the
+// small ones are settled into `settled` instead.
+std::vector<Component> engine_components(const CompactGraph& graph, const EngineSettings& engine, const StopTest& stop,
+                                         SettledComponents& settled) {
+  return reduce_and_split(graph, engine.parts.twins, stop, &settled);
 }
 
 SolveOutcome infeasible_outcome(const CompactGraph& graph, const RunControl& control) {
@@ -72,6 +79,8 @@ SolveOutcome infeasible_outcome(const CompactGraph& graph, const RunControl& con
   outcome.answer.deleted.assign(graph.size(), 0);
   outcome.valid = true;
   outcome.answer.seconds = elapsed_seconds(control);
+  outcome.threads_wanted = control.threads_wanted.load();
+  outcome.threads_started = control.threads_started.load();
   return outcome;
 }
 
@@ -83,7 +92,8 @@ std::optional<std::vector<Component>> input_components(CompactGraph& graph, cons
   const std::int64_t keep_weight =
       apply_costs_and_keep(graph, request.costs.empty() ? graph.weight : request.costs, request.kept);
   if (keep_weight < 0 || kept_far_apart(graph, request.kept)) return std::nullopt;
-  return engine_components(graph, engine, {});
+  SettledComponents settled;
+  return engine_components(graph, engine, {}, settled);
 }
 
 SolveOutcome run_solve(CompactGraph& graph, const SolveRequest& request, const SolveSettings& settings,
@@ -100,13 +110,20 @@ SolveOutcome run_solve(CompactGraph& graph, const SolveRequest& request, const S
   }
   if (kept_far_apart(graph, request.kept)) return infeasible_outcome(graph, control);
 
-  std::vector<Component> components = engine_components(graph, engine, [&] {
-    if (hooks.poll && hooks.poll()) request_stop(control, StopCause::outside);
-    return must_stop(control);
-  });
+  // The split looks at the stop, the clock and the memory limit as the
+  // engines do, from its start.
+  SettledComponents settled;
+  std::vector<Component> components = engine_components(
+      graph, engine,
+      [&] {
+        if (hooks.poll && hooks.poll()) request_stop(control, StopCause::outside);
+        watch_memory(control);
+        return must_stop(control);
+      },
+      settled);
   CubeDesk desk;
   const auto progress = [&](const RunList& runs) {
-    if (hooks.progress && hooks.progress(snapshot_of(runs, control, keep_weight)))
+    if (hooks.progress && hooks.progress(snapshot_of(runs, settled, control, keep_weight)))
       request_stop(control, StopCause::outside);
     if (hooks.desk && desk.runs) hooks.desk(desk, DeskMoment::during);
   };
@@ -124,7 +141,8 @@ SolveOutcome run_solve(CompactGraph& graph, const SolveRequest& request, const S
 
   SolveOutcome outcome;
   outcome.answer = gather_answer(graph.size(), runs);
-  outcome.answer.status = run_status(runs, control);
+  add_settled(outcome.answer, settled);
+  outcome.answer.status = run_status(runs, settled, control);
   outcome.valid = answer_is_valid(graph, outcome.answer);
   judge_kept(outcome.answer, keep_weight);
   outcome.answer.seconds = elapsed_seconds(control);

@@ -70,6 +70,8 @@ struct SolveOutcome {
   Answer answer;                   // status, bounds, seconds and the deletion set
   bool valid = false;              // the deletion set passed its check
   bool weight_too_large = false;   // the costs (with the kept vertices' weight) add up past MOST_TOTAL_WEIGHT: nothing ran
+  unsigned threads_wanted = 0;     // worker threads the engines asked the system for
+  unsigned threads_started = 0;    // and those they got (the calling thread ran the engines when none)
 };
 
 // Solves `graph` (its weights become the request's costs, kept vertices

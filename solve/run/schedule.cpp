@@ -164,8 +164,9 @@ void step(Task& task, const EngineSettings& settings) {
 // True when the task has nothing left to do.
 bool task_done(const Task& task) { return (!task.lower && !task.upper && !task.cube) || should_stop(*task.run); }
 
-// One step of the task; an allocation that fails ends the task, and the
-// run, whose memory is spent: the others stop with the best sets so far.
+// One step of the task; an allocation that fails ends the task, whose
+// memory is spent, and asks the others to shed theirs: they go on, and the
+// run says why it lost an engine.
 void step_or_drop(Task& task, const EngineSettings& settings) {
   try {
     step(task, settings);
@@ -174,7 +175,7 @@ void step_or_drop(Task& task, const EngineSettings& settings) {
     task.upper.reset();
     task.cube.reset();
     ask_to_shed_memory(*task.run->control);
-    request_stop(*task.run->control, StopCause::memory);
+    task.run->control->engines_dropped = true;
   }
 }
 
@@ -246,6 +247,7 @@ std::size_t solver_budget(const EngineSettings& settings) {
   };
   within(settings.memory_limit / UPFRONT_CLAUSE_SHARE);
   within(machine_bytes() / MACHINE_SOLVER_SHARE);
+  within(address_space_bytes() / MACHINE_SOLVER_SHARE);
   return budget;
 }
 
@@ -258,7 +260,7 @@ bool lower_sides_fit(VertexId n, std::size_t sides, std::size_t budget) {
 // As many workers as threads asked for and tasks to run (more would only
 // wait), or fewer when the system makes no more threads; with the cubes on,
 // as many as threads asked for, since a cube phase may give every one work.
-std::vector<std::thread> start_workers(TaskQueue& queue, const EngineSettings& settings) {
+std::vector<std::thread> start_workers(TaskQueue& queue, const EngineSettings& settings, RunControl& control) {
   const std::size_t tasks = settings.parts.cubes ? settings.threads : queue.waiting.size();
   const std::size_t wanted = std::max<std::size_t>(1, std::min<std::size_t>(settings.threads, tasks));
   std::vector<std::thread> workers;
@@ -268,6 +270,8 @@ std::vector<std::thread> start_workers(TaskQueue& queue, const EngineSettings& s
   } catch (const std::system_error&) {
   } catch (const std::bad_alloc&) {
   }
+  control.threads_wanted = static_cast<unsigned>(wanted);
+  control.threads_started = static_cast<unsigned>(workers.size());
   return workers;
 }
 
@@ -369,7 +373,7 @@ RunList solve_components(const std::vector<Component>& components, RunControl& c
   for (std::unique_ptr<Task>& task : large) queue.waiting.push_back(std::move(task));
   for (std::unique_ptr<Task>& task : late) queue.waiting.push_back(std::move(task));
   if (before) before(runs);
-  std::vector<std::thread> workers = start_workers(queue, settings);
+  std::vector<std::thread> workers = start_workers(queue, settings, control);
   if (workers.empty()) {
     // No thread could be made: the tasks run here, without progress between.
     work(queue, settings);

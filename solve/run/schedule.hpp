@@ -28,7 +28,9 @@ using RunList = std::vector<std::unique_ptr<ComponentRun>>;
 // `progress` from the calling thread whenever a step ends, and at least
 // ten times a second, while the engines run, and once at the end. With
 // `retired`, the engines are handed over there instead of torn down.
-// `before`, when set, gets the runs before any engine starts.
+// `before`, when set, gets the runs before any engine starts. The runs
+// keep pointers to `components`, `control` and `settings`, which must
+// outlive them.
 RunList solve_components(const std::vector<Component>& components, RunControl& control,
                          const EngineSettings& settings, const std::function<void(const RunList&)>& progress,
                          RetiredTasks* retired = nullptr, const std::function<void(RunList&)>& before = {});

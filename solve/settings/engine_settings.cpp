@@ -1,6 +1,7 @@
 #include "solve/settings/engine_settings.hpp"
 
 #include <sched.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -40,11 +41,23 @@ unsigned quota_cpus() {
   return static_cast<unsigned>(std::ceil(quota / period));
 }
 
+// Bytes of address space a worker thread is counted at (its stack, its
+// share of the allocator's arenas and of a SAT solver).
+constexpr rlim_t BYTES_PER_THREAD = rlim_t{128} << 20;
+
+// The threads an address-space limit (ulimit -v) leaves room for, 0 when
+// there is none.
+unsigned address_space_threads() {
+  struct rlimit limit {};
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 0;
+  return static_cast<unsigned>(std::max<rlim_t>(1, limit.rlim_cur / BYTES_PER_THREAD));
+}
+
 }  // namespace
 
 unsigned default_threads() {
   unsigned threads = std::thread::hardware_concurrency();
-  for (unsigned cap : {affinity_cpus(), quota_cpus()})
+  for (unsigned cap : {affinity_cpus(), quota_cpus(), address_space_threads()})
     if (cap > 0) threads = threads == 0 ? cap : std::min(threads, cap);
   return std::max(1u, threads);
 }

@@ -29,7 +29,8 @@ struct EngineParts {
 
 // The worker threads a run gets when none are asked for: the CPUs this
 // process may use (the machine's cores, within its affinity mask and its
-// cgroup's CPU quota), at least one.
+// cgroup's CPU quota) and its address-space limit leaves room for, at
+// least one.
 unsigned default_threads();
 
 struct EngineSettings {

@@ -116,9 +116,10 @@ const CliCase kCases[] = {
     {"json_file", "{solve} --quiet spider.txt --json out.json", kSpiderReport, "", 0, "out.json", kSpiderJson},
     {"clusters_file", "{solve} --quiet spider.txt --clusters clusters.txt", kSpiderReport, "", 0, "clusters.txt",
      kSpiderClusters},
-    {"json_file_unwritable", "{solve} --quiet spider.txt --json nowhere/out.json", kSpiderReport,
+    {"json_file_unwritable", "{solve} --quiet spider.txt --json nowhere/out.json", "",
      "twoclub-solve: cannot write nowhere/out.json: No such file or directory\n", 2},
-    {"clusters_file_unwritable", "{solve} --quiet spider.txt --clusters dir", kSpiderReport, nullptr, 2},
+    {"clusters_file_unwritable", "{solve} --quiet spider.txt --clusters dir", "",
+     "twoclub-solve: cannot write dir: Is a directory\n", 2},
 
     // Outputs never replace the input, each other, or what is not a regular file.
     {"json_naming_the_graph_is_refused", "{solve} --quiet spider.txt --json spider.txt", "",

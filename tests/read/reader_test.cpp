@@ -14,7 +14,9 @@
 
 #include "graph/reader.hpp"
 #include "read/detect_format.hpp"
+#include "read/edge_builder.hpp"
 #include "read/read_graph.hpp"
+#include "read/text_lines.hpp"
 #include "read/vertex_lists.hpp"
 
 namespace {
@@ -25,10 +27,11 @@ struct Read {
   ReadFailure failure;
 };
 
-Read read_text(const std::string& text, GraphFormat format, const std::string& file_name = "") {
+Read read_text(const std::string& text, GraphFormat format, const std::string& file_name = "",
+               const ReadWatch& watch = {}) {
   std::istringstream in(text);
   Read r;
-  r.ok = read_graph(in, format, file_name, r.input, r.failure);
+  r.ok = read_graph(in, format, file_name, r.input, r.failure, watch);
   return r;
 }
 
@@ -241,6 +244,13 @@ TEST(MetisReader, VertexWeightsBecomeTheGraphsWeights) {
   EXPECT_FALSE(plain.input.weighted);
 }
 
+// Comment lines of a thousand bytes, at least `bytes` of them.
+std::string comment_lines(std::size_t bytes) {
+  std::string comments;
+  while (comments.size() < bytes) comments += "# " + std::string(998, 'x') + "\n";
+  return comments;
+}
+
 // The automatic choice: by extension first (after a .gz), then by the
 // first lines, and edges for whatever reads as edges today.
 struct AutoCase {
@@ -269,6 +279,10 @@ const AutoCase kAutoCases[] = {
     {"edges_percent_names", "", "%a b\n", GraphFormat::edges},
     {"edges_one_name_fails_as_edges", "", "a\n", GraphFormat::edges},
     {"edges_empty", "", "", GraphFormat::edges},
+    // The sample grows while its whole lines do not decide, up to DETECTION_BYTES.
+    {"snap_after_a_comment_line_past_the_first_sample", "", "# " + std::string(FIRST_DETECTION_BYTES, 'x') + "\n0\t1\n",
+     GraphFormat::snap},
+    {"edges_when_no_line_of_the_sample_decides", "", comment_lines(DETECTION_BYTES) + "0\t1\n", GraphFormat::edges},
 };
 
 class AutoTable : public testing::TestWithParam<AutoCase> {};
@@ -296,6 +310,143 @@ TEST(Gzip, CutOffOrCorruptDataIsUnreadableNotAParseError) {
   Read joined = read_text(gzip_of("a b\n") + gzip_of("b c\n"), GraphFormat::edges);
   ASSERT_TRUE(joined.ok);
   EXPECT_EQ(edge_words(joined.input), "a-b b-c");
+}
+
+// A line is at most MOST_LINE_BYTES long, a METIS vertex line longer; past
+// that the input is unreadable at that line, in every file the reader reads.
+TEST(LineLimit, ALongerLineIsUnreadableAtItsLine) {
+  const std::string longest = std::string(MOST_LINE_BYTES - 2, 'x') + " y";
+  for (bool compressed : {false, true}) {
+    SCOPED_TRACE(compressed ? "gzip" : "plain");
+    auto pack = [&](const std::string& text) { return compressed ? gzip_of(text) : text; };
+    Read fits = read_text(pack("a b\n" + longest + "\n"), GraphFormat::edges);
+    ASSERT_TRUE(fits.ok) << fits.failure.message;
+    EXPECT_EQ(fits.input.names[2].size(), MOST_LINE_BYTES - 2);
+    // One byte more, with its line end or as the last line without one.
+    for (const std::string& end : {std::string("\nc d\n"), std::string()}) {
+      Read r = read_text(pack("a b\n" + longest + "z" + end), GraphFormat::automatic);
+      ASSERT_FALSE(r.ok);
+      EXPECT_FALSE(r.failure.parse_error);
+      EXPECT_EQ(r.failure.line, 2u);
+      EXPECT_EQ(r.failure.message, "line 2 is longer than 1048576 bytes, the most a line may hold");
+    }
+  }
+  // A hub's METIS line lists every other vertex: past a megabyte, and read.
+  const std::uint64_t n = 200'000;
+  std::string metis = std::to_string(n) + " " + std::to_string(n - 1) + "\n";
+  for (std::uint64_t v = 2; v <= n; ++v) metis += std::to_string(v) + (v < n ? " " : "\n");
+  for (std::uint64_t v = 2; v <= n; ++v) metis += "1\n";
+  Read hub = read_text(metis, GraphFormat::metis);
+  ASSERT_TRUE(hub.ok) << hub.failure.message;
+  EXPECT_EQ(hub.input.graph.degree(0), n - 1);
+
+  Read r = read_text("a b\n", GraphFormat::edges);
+  std::vector<char> kept(2, 0);
+  std::istringstream endless("a\n" + std::string(2 * MOST_LINE_BYTES, '\0'));
+  ReadFailure failure;
+  EXPECT_FALSE(read_kept(endless, r.input, kept, failure));
+  EXPECT_FALSE(failure.parse_error);
+  EXPECT_EQ(failure.line, 2u);
+}
+
+// A watch that says stop at its `at`-th plain look (one per block), and
+// lets no single allocation past `most` bytes.
+struct TestWatch {
+  std::size_t at = 0;
+  std::size_t most = ~std::size_t{0};
+  std::size_t looks = 0;    // plain looks so far
+  std::size_t largest = 0;  // the largest allocation asked about
+  ReadWatch watch() {
+    return [this](std::size_t more) {
+      largest = std::max(largest, more);
+      if (more == 0 && ++looks == at) return ReadStop::stop;
+      return more > most ? ReadStop::memory_limit : ReadStop::none;
+    };
+  }
+};
+
+TEST(Watch, StopsTheReadingAtTheLineReached) {
+  std::string text;
+  for (int i = 0; i < 200'000; ++i) text += std::to_string(i) + " " + std::to_string(i + 1) + "\n";
+  TestWatch stop_at_third{3};
+  Read r = read_text(text, GraphFormat::edges, "", stop_at_third.watch());
+  ASSERT_FALSE(r.ok);
+  EXPECT_FALSE(r.failure.parse_error);
+  EXPECT_EQ(r.failure.stopped, ReadStop::stop);
+  // Two reads of at most two blocks each before the third look.
+  EXPECT_GT(r.failure.line, 1u);
+  EXPECT_LT(r.failure.line, 4 * TEXT_BLOCK_BYTES / 12);
+  EXPECT_EQ(r.failure.message, "stopped at line " + std::to_string(r.failure.line));
+
+  // The edge buffer may not grow past a few thousand pairs.
+  TestWatch small{0, 1 << 15};
+  Read full = read_text(text, GraphFormat::edges, "", small.watch());
+  ASSERT_FALSE(full.ok);
+  EXPECT_EQ(full.failure.stopped, ReadStop::memory_limit);
+  EXPECT_EQ(full.failure.message, "memory ran out at line " + std::to_string(full.failure.line));
+  EXPECT_LT(full.failure.line, 10'000u);
+
+  TestWatch never;
+  Read whole = read_text(text, GraphFormat::edges, "", never.watch());
+  ASSERT_TRUE(whole.ok);
+  EXPECT_GE(never.looks, text.size() / (2 * TEXT_BLOCK_BYTES));
+}
+
+TEST(Watch, RefusesAHeaderDeclaringMoreVerticesThanItLetsBeHeld) {
+  const struct {
+    GraphFormat format;
+    std::string header;
+    std::uint64_t line;
+  } kHeaders[] = {
+      {GraphFormat::mtx, kMtxHeader + "% c\n10000000 10000000 1\n", 3},
+      {GraphFormat::dimacs, "c x\np edge 10000000 1\n", 2},
+      {GraphFormat::pace, "p cvd 10000000 1\n", 1},
+  };
+  for (const auto& c : kHeaders) {
+    SCOPED_TRACE(c.header);
+    const std::string edge = c.format == GraphFormat::dimacs ? "e 1 2\n" : "1 2\n";
+    TestWatch small{0, 100'000'000};
+    Read r = read_text(c.header + edge, c.format, "", small.watch());
+    ASSERT_FALSE(r.ok);
+    EXPECT_FALSE(r.failure.parse_error);
+    EXPECT_EQ(r.failure.stopped, ReadStop::memory_limit);
+    EXPECT_EQ(r.failure.message, "line " + std::to_string(c.line) +
+                                     ": the header declares 10000000 vertices, more than the memory can hold");
+    // The same header with ten times fewer vertices fits and reads.
+    std::string fewer = c.header;
+    fewer.replace(fewer.find("10000000"), 8, "1000000");
+    if (std::size_t second = fewer.find("10000000"); second != std::string::npos) fewer.replace(second, 8, "1000000");
+    TestWatch enough{0, 100'000'000};
+    Read fits = read_text(fewer + edge, c.format, "", enough.watch());
+    ASSERT_TRUE(fits.ok) << fits.failure.message;
+    EXPECT_EQ(fits.input.graph.size(), 1'000'000u);
+  }
+  // METIS vertices come with their lines: a header of 2^31 asks for nothing large.
+  TestWatch small{0, 100'000'000};
+  Read metis = read_text("2147483648 1\n2\n1\n", GraphFormat::metis, "", small.watch());
+  ASSERT_FALSE(metis.ok);
+  EXPECT_TRUE(metis.failure.parse_error);
+  EXPECT_EQ(metis.failure.message, "expected 2147483648 vertex lines, got 2 and the end of the input");
+  EXPECT_LT(small.largest, std::size_t{1} << 24);
+}
+
+// Repeated pairs cost no memory: the builder closes them up as its buffer
+// fills; pairs given once or twice (both directions) are kept as they come.
+TEST(EdgeBuilder, ClosesUpRepeatsAndCountsDistinctPairs) {
+  EdgeBuilder repeats;
+  for (int i = 0; i < 3'000'000; ++i) repeats.add(static_cast<VertexId>(i % 3), static_cast<VertexId>(i % 3 + 1));
+  EXPECT_LT(repeats.held(), 2 * FIRST_COMPACTED_EDGES);
+  CompactGraph path = build_graph(4, repeats);
+  EXPECT_EQ(path.adj, (std::vector<VertexId>{1, 0, 2, 1, 3, 2}));
+
+  EdgeBuilder twice;
+  const VertexId n = 100'000;
+  for (VertexId v = 0; v + 1 < n; ++v) twice.add(v, v + 1);
+  for (VertexId v = 0; v + 1 < n; ++v) twice.add(v + 1, v);
+  EXPECT_EQ(twice.held(), 2u * (n - 1));
+  EXPECT_NEAR(twice.distinct_estimate(), n - 1, 0.1 * n);
+  CompactGraph line = build_graph(n, twice);
+  EXPECT_EQ(line.edge_count(), n - 1u);
 }
 
 TEST(VertexLists, CostsAndKeptByName) {

@@ -72,7 +72,8 @@ TEST(SolveComponents, StoppedAtOnceEachComponentStillGetsAValidSetAndHonestBound
   std::vector<Component> components = weighted_components(100, 40);
   RunControl control;
   set_time_limit(control, 0);
-  RunList runs = solve_components(components, control, EngineSettings{}, [](const RunList&) {});
+  const EngineSettings settings;
+  RunList runs = solve_components(components, control, settings, [](const RunList&) {});
   complete_solutions(runs);
   for (std::size_t i = 0; i < runs.size(); ++i) {
     const CompactGraph& g = components[i].graph;

@@ -1,5 +1,6 @@
 #include "read/detect_format.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "read/fields.hpp"
@@ -9,7 +10,9 @@ namespace {
 constexpr std::pair<std::string_view, GraphFormat> EXTENSIONS[] = {
     {".mtx", GraphFormat::mtx},     {".graph", GraphFormat::metis}, {".metis", GraphFormat::metis},
     {".dimacs", GraphFormat::dimacs}, {".col", GraphFormat::dimacs}, {".clq", GraphFormat::dimacs},
-    {".gr", GraphFormat::pace},     {".pace", GraphFormat::pace},
+    {".gr", GraphFormat::pace},     {".pace", GraphFormat::pace},   {".gml", GraphFormat::gml},
+    {".graphml", GraphFormat::graphml}, {".xml", GraphFormat::graphml}, {".net", GraphFormat::pajek},
+    {".paj", GraphFormat::pajek},   {".csv", GraphFormat::csv},     {".tsv", GraphFormat::csv},
 };
 
 // KONECT files are named out.NAME.
@@ -36,6 +39,85 @@ bool is_konect_header(std::string_view line) {
   return word == "sym" || word == "asym" || word == "bip";
 }
 
+// Case-insensitive: `text` starts with the lower-case `word`.
+bool starts_with_word(std::string_view text, std::string_view word) {
+  if (text.size() < word.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != word[i]) return false;
+  }
+  return true;
+}
+
+// The first field of `line` (spaces and tabs separating), and the second.
+std::pair<std::string_view, std::string_view> first_two_fields(std::string_view line) {
+  std::size_t at = 0;
+  std::string_view first = next_field(line, at, true);
+  return {first, next_field(line, at, true)};
+}
+
+// A GML start: "graph [", "graph" alone (its '[' on the next line) or a
+// "Creator \"...\"" line.
+bool is_gml_start(std::string_view line) {
+  auto [first, second] = first_two_fields(line);
+  return first == "graph[" || (first == "graph" && (second.empty() || second[0] == '[')) ||
+         (first == "Creator" && !second.empty() && second[0] == '"');
+}
+
+// A Pajek start: "*Vertices N" or "*Network NAME", in any case.
+bool is_pajek_start(std::string_view line) {
+  return starts_with_word(line, "*vertices") || starts_with_word(line, "*network");
+}
+
+bool is_xml_start(std::string_view line) {
+  return line.substr(0, 5) == "<?xml" || line.substr(0, 8) == "<graphml";
+}
+
+// A comma- or semicolon-separated line of two or more fields, none empty
+// or holding a space or tab but at its ends.
+bool is_separated_line(std::string_view line, char separator) {
+  if (line.find(separator) == std::string_view::npos) return false;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t end = line.find(separator, start);
+    std::string_view field = line.substr(start, end == std::string_view::npos ? end : end - start);
+    std::size_t at = 0;
+    if (next_field(field, at, true).empty() || !next_field(field, at, true).empty()) return false;
+    if (end == std::string_view::npos) return true;
+    start = end + 1;
+  }
+}
+
+// The DIMACS problem lines of other problems than graphs: "p sp", "p max", ...
+bool is_dimacs_problem(std::string_view line, std::string_view& word) {
+  std::size_t at = 0;
+  if (next_field(line, at, true) != "p") return false;
+  word = next_field(line, at, true);
+  return word == "sp" || word == "max" || word == "min" || word == "asn" || word == "cut";
+}
+
+// What a line of a format not read shows; empty for any other line.
+std::string unread_line(std::string_view line, std::string_view whole) {
+  const std::string_view first = first_two_fields(line).first;
+  if (line.substr(0, 5) == "<gexf" || (line.substr(0, 5) == "<?xml" && whole.find("<gexf") != std::string_view::npos))
+    return "a GEXF file (\"<gexf\")";
+  // DOT: "graph {", "digraph NAME {", "strict graph {", in any case.
+  const std::string_view keyword = first.substr(0, first.find('{'));
+  const auto is = [keyword](std::string_view lower) {
+    return keyword.size() == lower.size() && starts_with_word(keyword, lower);
+  };
+  const bool dot_word = is("graph") || is("digraph") || is("strict");
+  if (const std::size_t brace = line.find('{'); dot_word && brace != std::string_view::npos)
+    return "a DOT file (\"" + std::string(line.substr(0, std::min(brace + 1, QUOTED_LINE_BYTES))) + "\")";
+  if (!line.empty() && line[0] == '{') return "a JSON file (\"{\")";
+  std::string_view word;
+  if (is_dimacs_problem(line, word))
+    return "a DIMACS " + std::string(word == "sp" ? "shortest-path" : word == "asn" ? "assignment" : "flow") +
+           " file (\"p " + std::string(word) + "\")";
+  return "";
+}
+
 bool is_dimacs_comment(std::string_view line) {
   return !line.empty() && line[0] == 'c' && (line.size() == 1 || line[1] == ' ' || line[1] == '\t');
 }
@@ -58,6 +140,7 @@ bool decide_format_of_text(std::string_view start, GraphFormat& format) {
     return true;
   };
   bool first = true;
+  bool first_text = true;
   bool dimacs_comments = false;
   while (!start.empty()) {
     std::size_t end = start.find('\n');
@@ -68,6 +151,14 @@ bool decide_format_of_text(std::string_view start, GraphFormat& format) {
     if (first && line.substr(0, 14) == "%%MatrixMarket") return decided(GraphFormat::mtx);
     if (first && is_konect_header(line)) return decided(GraphFormat::konect);
     first = false;
+    // The line-based formats of other tools show themselves in their first
+    // line of text.
+    if (first_text && !is_blank(line) && line[0] != '#' && line[0] != '%') {
+      first_text = false;
+      if (is_xml_start(line)) return decided(GraphFormat::graphml);
+      if (is_pajek_start(line)) return decided(GraphFormat::pajek);
+      if (is_gml_start(line)) return decided(GraphFormat::gml);
+    }
     if (line.empty() || line[0] == '#' || line[0] == '%') continue;
     if (is_dimacs_comment(line)) {
       dimacs_comments = true;
@@ -80,6 +171,7 @@ bool decide_format_of_text(std::string_view start, GraphFormat& format) {
       return decided(word == "edge" || word == "col" ? GraphFormat::dimacs : GraphFormat::pace);
     }
     if (dimacs_comments) return decided(GraphFormat::edges);
+    if (is_separated_line(line, ',') || is_separated_line(line, ';')) return decided(GraphFormat::csv);
     std::size_t at = 0;
     bool two_names = !next_field(line, at, false).empty() && !next_field(line, at, false).empty() &&
                      next_field(line, at, false).empty();
@@ -92,4 +184,20 @@ bool decide_format_of_text(std::string_view start, GraphFormat& format) {
 GraphFormat format_of_text(std::string_view start) {
   GraphFormat format = GraphFormat::edges;
   return decide_format_of_text(start, format) ? format : GraphFormat::edges;
+}
+
+UnreadFormat unread_format(std::string_view start) {
+  const std::string_view whole = start;
+  std::uint64_t number = 0;
+  while (!start.empty()) {
+    std::size_t end = start.find('\n');
+    if (end == std::string_view::npos) break;
+    std::string_view line = without_return(start.substr(0, end));
+    start.remove_prefix(end + 1);
+    ++number;
+    if (is_blank(line) || line[0] == '#' || line[0] == '%' || is_dimacs_comment(line)) continue;
+    std::string what = unread_line(line, whole);
+    return {what, what.empty() ? 0 : number};
+  }
+  return {};
 }

@@ -4,6 +4,8 @@
 // otherwise.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "read/graph_format.hpp"
@@ -27,3 +29,15 @@ bool decide_format_of_text(std::string_view start, GraphFormat& format);
 
 // The format the start of a text looks like; edges when nothing else fits.
 GraphFormat format_of_text(std::string_view start);
+
+// A file of a format that is not read, known by its first line of text
+// (comments and blank lines passed over). The name tells nothing: an edge
+// list may be named anything.
+struct UnreadFormat {
+  std::string what;        // e.g. "a DOT file (\"graph {\")", empty when the file is of no such format
+  std::uint64_t line = 0;  // the line that shows it, from 1
+};
+
+// The format not read that the whole lines of `start` show; `what` empty
+// when none.
+UnreadFormat unread_format(std::string_view start);

@@ -7,7 +7,8 @@ namespace {
 constexpr std::pair<GraphFormat, const char*> FORMAT_NAMES[] = {
     {GraphFormat::automatic, "auto"}, {GraphFormat::edges, "edges"},   {GraphFormat::snap, "snap"},
     {GraphFormat::konect, "konect"},  {GraphFormat::mtx, "mtx"},       {GraphFormat::metis, "metis"},
-    {GraphFormat::dimacs, "dimacs"},  {GraphFormat::pace, "pace"},
+    {GraphFormat::dimacs, "dimacs"},  {GraphFormat::pace, "pace"},    {GraphFormat::gml, "gml"},
+    {GraphFormat::graphml, "graphml"}, {GraphFormat::pajek, "pajek"}, {GraphFormat::csv, "csv"},
 };
 
 }  // namespace

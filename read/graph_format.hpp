@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-enum class GraphFormat { automatic, edges, snap, konect, mtx, metis, dimacs, pace };
+enum class GraphFormat { automatic, edges, snap, konect, mtx, metis, dimacs, pace, gml, graphml, pajek, csv };
 
 // Sets `format` from its command-line name ("auto", "edges", ...); false
 // for an unknown name.

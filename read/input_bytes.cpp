@@ -23,6 +23,7 @@ struct InputBytes::Inflater {
   std::vector<unsigned char> chunk = std::vector<unsigned char>(COMPRESSED_CHUNK);
   bool member_ended = false;  // the last member read ended cleanly
   bool input_ended = false;   // the raw stream has given all it has
+  bool zero_tail = false;     // zero bytes follow the last member
 };
 
 InputBytes::InputBytes(std::istream& in) : in_(in) {
@@ -82,6 +83,17 @@ std::size_t InputBytes::read_inflated(char* out, std::size_t capacity) {
     if (z.stream.avail_in == 0) {
       if (!z.member_ended) throw UnreadableInput("the gzip data is cut off");
       break;
+    }
+    // Zero bytes after a member are padding (as of a tape block), read
+    // past as gzip does; nothing but zeros may follow them.
+    if (z.member_ended && (z.zero_tail || *z.stream.next_in == 0)) {
+      z.zero_tail = true;
+      while (z.stream.avail_in > 0 && *z.stream.next_in == 0) {
+        ++z.stream.next_in;
+        --z.stream.avail_in;
+      }
+      if (z.stream.avail_in > 0) throw UnreadableInput("bad gzip data: other bytes after the zeros that follow it");
+      continue;
     }
     // Members may follow one another; each starts afresh.
     if (z.member_ended) {

@@ -3,8 +3,10 @@
 // three digits of fmt say whether each line starts with a vertex size, then
 // ncon vertex weights, and whether each neighbour is followed by an edge
 // weight. The first vertex weight is the vertex's cost; sizes and edge
-// weights are read past. The header's edge count is not checked: edges
-// listed one way only are taken as undirected.
+// weights are read past. The header's edge count is not checked, but the
+// adjacency must be symmetric: a vertex u listing v where v does not list
+// u is refused, naming the pair of the lowest such u (and v).
+#include <algorithm>
 #include <string>
 
 #include "read/edge_builder.hpp"
@@ -62,6 +64,19 @@ bool read_header(std::string_view text, MetisLayout& layout) {
   return true;
 }
 
+// The first pair (u, v), by u and then v, of `listed` (sorted here), u
+// listing v, whose reverse is not listed; false when every pair has its
+// reverse. Sorted in place: a copy would double the memory of a large graph.
+bool first_one_way(std::vector<std::pair<VertexId, VertexId>>& listed, std::pair<VertexId, VertexId>& pair) {
+  std::sort(listed.begin(), listed.end());
+  for (const auto& [u, v] : listed)
+    if (!std::binary_search(listed.begin(), listed.end(), std::pair{v, u})) {
+      pair = {u, v};
+      return true;
+    }
+  return false;
+}
+
 }  // namespace
 
 bool parse_metis(TextLines& lines, GraphInput& input, ReadFailure& failure) {
@@ -83,6 +98,10 @@ bool parse_metis(TextLines& lines, GraphInput& input, ReadFailure& failure) {
   EdgeBuilder builder(lines.watch());
   // Grown line by line: the memory follows the lines read, not the header.
   std::vector<std::int64_t> weight;
+  // Each neighbour as listed, and the line of each vertex, to find a pair
+  // listed one way only.
+  std::vector<std::pair<VertexId, VertexId>> listed;
+  std::vector<std::uint64_t> line_of;
   std::uint64_t v = 0;
   while (lines.next(line)) {
     if (!line.empty() && line[0] == '%') continue;
@@ -108,14 +127,24 @@ bool parse_metis(TextLines& lines, GraphInput& input, ReadFailure& failure) {
       if (!parse_count(field, layout.n, value) || value == 0)
         return fail(failure, lines.line_number(), neighbours, line);
       builder.add(static_cast<VertexId>(v), static_cast<VertexId>(value - 1));
+      if (listed.size() == listed.capacity()) check_watch(lines.watch(), 2 * listed.capacity() * sizeof listed[0]);
+      listed.emplace_back(static_cast<VertexId>(v), static_cast<VertexId>(value - 1));
       if (layout.edge_weights && !parse_count(next_field(text, at, true), LARGEST_METIS_NUMBER, value))
         return fail(failure, lines.line_number(), "an edge weight after each neighbour", line);
     }
+    if (line_of.size() == line_of.capacity()) check_watch(lines.watch(), 2 * line_of.capacity() * sizeof line_of[0]);
+    line_of.push_back(lines.line_number());
     ++v;
   }
   if (v < layout.n) {
     failure = {lines.line_number() + 1, "expected " + std::to_string(layout.n) + " vertex lines, got " +
                                             std::to_string(v) + " and the end of the input"};
+    return false;
+  }
+  if (std::pair<VertexId, VertexId> one_way; first_one_way(listed, one_way)) {
+    const std::string u = std::to_string(one_way.first + 1), w = std::to_string(one_way.second + 1);
+    failure = {line_of[one_way.first], "expected a symmetric adjacency, got vertex " + u + " listing " + w +
+                                           " where vertex " + w + " does not list " + u};
     return false;
   }
   input.graph = build_graph(static_cast<VertexId>(layout.n), builder);

@@ -23,6 +23,7 @@ struct GraphInput {
   std::vector<std::string> names;  // the name of each vertex; "1".."n" for the numbered formats
   GraphFormat format = GraphFormat::edges;  // the format read, never automatic
   bool weighted = false;           // graph.weight holds vertex weights of the file
+  std::vector<std::string> notes;  // what the reader passed over and the user may want to know, one line each
 };
 
 // Why a reading failed.

@@ -4,6 +4,7 @@
 // line ends (/dev/zero) is refused at once instead of filling the memory.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,13 @@ class TextLines {
   // The text not handed out yet, at least `bytes` of it unless the input
   // ends first; nothing is consumed.
   std::string_view peek(std::size_t bytes);
+
+  // Passes over the first `bytes` of the text not handed out yet, which a
+  // peek has shown; the line count stays.
+  void skip(std::size_t bytes) {
+    assert(bytes <= end_ - begin_);
+    begin_ += bytes;
+  }
 
   // Sets the longest line allowed from now on (MOST_LINE_BYTES at first).
   void set_line_limit(std::size_t bytes) { line_limit_ = bytes; }

@@ -251,6 +251,9 @@ int read_graph(const Options& options, InputGraph& input) {
   try {
     if (!read_graph_file(options.graph, format, input, failure, watch))
       return reading_failed(options, options.graph, failure);
+    for (const std::string& note : input.notes)
+      std::cerr << options.program << ": " << (options.graph == "-" ? "standard input" : options.graph) << ": " << note
+                << '\n';
     return read_costs_and_keep(options, input, watch);
   } catch (const std::bad_alloc&) {
     std::cerr << options.program << ": out of memory while the input was read\n";

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <random>
 #include <regex>
 #include <string>
@@ -78,11 +80,31 @@ std::string in_format(const SmallGraph& g, const std::string& format) {
   } else if (format == "pace") {
     text = "c pace\np cvd " + n + " " + m + "\n";
     for (auto [u, v] : g.edges) text += id(u) + " " + id(v) + "\n";
+  } else if (format == "gml") {
+    text = "graph [\n  directed 0\n";
+    for (int v = 0; v < g.n; ++v) text += "  node [ id " + id(v) + " label \"" + name(v) + "\" ]\n";
+    for (auto [u, v] : g.edges) text += "  edge [ source " + id(u) + " target " + id(v) + " ]\n";
+    text += "]\n";
+  } else if (format == "graphml") {
+    text = "<?xml version=\"1.0\"?>\n<graphml xmlns=\"http://graphml.graphdrawing.org/xmlns\">\n"
+           "<graph edgedefault=\"undirected\">\n";
+    for (int v = 0; v < g.n; ++v) text += "<node id=\"" + name(v) + "\"/>\n";
+    for (auto [u, v] : g.edges) text += "<edge source=\"" + name(u) + "\" target=\"" + name(v) + "\"/>\n";
+    text += "</graph>\n</graphml>\n";
+  } else if (format == "pajek") {
+    text = "*Vertices " + n + "\n";
+    for (int v = 0; v < g.n; ++v) text += id(v) + " \"" + name(v) + "\"\n";
+    text += "*Edges\n";
+    for (auto [u, v] : g.edges) text += id(u) + " " + id(v) + "\n";
+  } else if (format == "csv") {
+    text = "source,target\n";
+    for (auto [u, v] : g.edges) text += name(u) + ", " + name(v) + "\n";
   }
   return text;
 }
 
-const char* const kFormats[] = {"edges", "snap", "konect", "mtx", "metis", "dimacs", "pace"};
+const char* const kFormats[] = {"edges", "snap", "konect", "mtx", "metis", "dimacs", "pace",
+                                "gml", "graphml", "pajek", "csv"};
 
 TEST(Formats, EveryFormatGivesTheSameAnswerAndTheCheckerAcceptsIt) {
   Scratch scratch;
@@ -111,6 +133,62 @@ TEST(Formats, EveryFormatGivesTheSameAnswerAndTheCheckerAcceptsIt) {
         EXPECT_EQ(pace.out.substr(pace.out.find("\ns ") + 1), "s " + std::to_string(optimum) + "\n");
       }
     }
+  }
+}
+
+// The public networks of bench/data written in the formats of other tools
+// (names as GML and Pajek labels, GraphML ids, CSV fields): the same
+// sizes as their edge lists.
+TEST(Formats, PublicNetworksInOtherFormatsGiveTheSizesOfTheirEdgeLists) {
+  Scratch scratch;
+  for (const std::string network : {"karate", "dolphins", "lesmis", "polbooks"}) {
+    std::ifstream in(std::string(TWOCLUB_TEST_DATA) + "/../../bench/data/" + network + ".txt");
+    ASSERT_TRUE(in) << network;
+    std::map<std::string, int> id;
+    std::vector<std::string> names;
+    std::vector<std::pair<int, int>> edges;
+    std::string edge_list, a, b;
+    for (std::string line; std::getline(in, line);) {
+      edge_list += line + "\n";
+      if (line.empty() || line[0] == '#') continue;
+      std::istringstream fields(line);
+      fields >> a >> b;
+      for (const std::string& end : {a, b})
+        if (id.emplace(end, static_cast<int>(names.size())).second) names.push_back(end);
+      edges.emplace_back(id[a], id[b]);
+    }
+    const auto number = [](int v) { return std::to_string(v + 1); };
+    std::string gml = "Creator \"twoclub test\"\ngraph\n[\n", graphml, pajek, csv = "Source;Target;Weight\n";
+    graphml = "<?xml version=\"1.0\"?>\n<graphml><graph edgedefault=\"undirected\">\n";
+    pajek = "*Vertices " + std::to_string(names.size()) + "\n";
+    for (std::size_t v = 0; v < names.size(); ++v) {
+      gml += "  node\n  [\n    id " + number(static_cast<int>(v)) + "\n    label \"" + names[v] + "\"\n  ]\n";
+      graphml += "<node id=\"" + names[v] + "\"/>\n";
+      pajek += number(static_cast<int>(v)) + " \"" + names[v] + "\" 0.5 0.5\n";
+    }
+    pajek += "*Edges\n";
+    for (auto [u, v] : edges) {
+      gml += "  edge\n  [\n    source " + number(u) + "\n    target " + number(v) + "\n  ]\n";
+      graphml += "<edge source=\"" + names[u] + "\" target=\"" + names[v] + "\"/>\n";
+      pajek += number(u) + " " + number(v) + " 1\n";
+      csv += names[u] + "; " + names[v] + "; 1\n";
+    }
+    gml += "]\n";
+    graphml += "</graph></graphml>\n";
+    scratch.put(network + ".txt", edge_list);
+    scratch.put(network + ".gml", gml);
+    scratch.put(network + ".graphml", graphml);
+    scratch.put(network + ".net", pajek);
+    scratch.put(network + ".csv", csv);
+    const auto sizes = [&](const std::string& file) {
+      RunResult run = scratch.run("{solve} -q --threads 2 " + file + " | grep -E '^# (nodes|edges|VDS size)'");
+      EXPECT_EQ(run.status, 0) << file << ": " << run.err;
+      return run.out;
+    };
+    const std::string expected = sizes(network + ".txt");
+    EXPECT_NE(expected.find("# VDS size = "), std::string::npos) << network;
+    for (const char* extension : {".gml", ".graphml", ".net", ".csv"})
+      EXPECT_EQ(sizes(network + extension), expected) << network << extension;
   }
 }
 
@@ -179,6 +257,13 @@ const RunCase kRunCases[] = {
     {"checker_takes_bounds_as_costs",
      "printf '# status: optimal\\n# lower bound: 2\\n# VDS size = 1\\n3\\n' > a.txt && {check} weighted.graph a.txt", "",
      "twoclub-check: a.txt:2: the report says optimal but its lower bound 2 differs from the set size 10\n", 1},
+    {"header_skipped_with_a_note", "printf 'source target\\n1 2\\n' > h.txt && {solve} -q h.txt",
+     "# nodes: 2\n# edges: 1\n# format: edges\n# status: optimal\n# lower bound: 0\n# VDS size = 0\n# seconds: T\n",
+     "twoclub-solve: h.txt: line 1 \"source target\" taken as a header and skipped\n", 0},
+    {"format_not_read_named", "printf 'digraph {\\n a -> b\\n}\\n' > g.txt && {solve} -q g.txt", "Parsing error\n",
+     "twoclub-solve: g.txt, line 1: this is a DOT file (\"digraph {\"), a format not read; the formats read are "
+     "edges, snap, konect, mtx, metis, dimacs, pace, gml, graphml, pajek, csv\n",
+     1},
     {"checker_refuses_a_wrong_s_line", "printf 'c x\\ns 2\\n3\\n' > a.txt && {check} spider.mtx a.txt", "",
      "twoclub-check: a.txt:2: the \"s\" line gives 2 but the answer lists 1\n", 1},
 };

@@ -16,48 +16,11 @@
 #include "read/detect_format.hpp"
 #include "read/edge_builder.hpp"
 #include "read/read_graph.hpp"
+#include "read/read_support.hpp"
 #include "read/text_lines.hpp"
 #include "read/vertex_lists.hpp"
 
 namespace {
-
-struct Read {
-  bool ok = false;
-  GraphInput input;
-  ReadFailure failure;
-};
-
-Read read_text(const std::string& text, GraphFormat format, const std::string& file_name = "",
-               const ReadWatch& watch = {}) {
-  std::istringstream in(text);
-  Read r;
-  r.ok = read_graph(in, format, file_name, r.input, r.failure, watch);
-  return r;
-}
-
-// The edges as pairs of names, each smaller name first.
-std::set<std::pair<std::string, std::string>> named_edges(const GraphInput& input) {
-  std::set<std::pair<std::string, std::string>> edges;
-  for (VertexId v = 0; v < input.graph.size(); ++v)
-    for (VertexId u : input.graph.neighbours(v))
-      edges.insert(std::minmax(input.names[u], input.names[v]));
-  return edges;
-}
-
-std::string gzip_of(const std::string& text) {
-  z_stream z{};
-  // Window bits 15 + 16 write a gzip header.
-  EXPECT_EQ(deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY), Z_OK);
-  std::string out(deflateBound(&z, text.size()) + 64, '\0');
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-  z.avail_in = static_cast<uInt>(text.size());
-  z.next_out = reinterpret_cast<Bytef*>(out.data());
-  z.avail_out = static_cast<uInt>(out.size());
-  EXPECT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
-  out.resize(z.total_out);
-  deflateEnd(&z);
-  return out;
-}
 
 // A random edge list of the solver's format with everything its rules
 // touch: comments, empty lines, runs of spaces, tabs inside names, CRLF
@@ -148,12 +111,6 @@ struct FormatCase {
   std::uint64_t line;   // 0 when the file reads
   std::string message;  // the failure's message
 };
-
-std::string edge_words(const GraphInput& input) {
-  std::string words;
-  for (const auto& [a, b] : named_edges(input)) words += (words.empty() ? "" : " ") + a + "-" + b;
-  return words;
-}
 
 const std::string kMtxHeader = "%%MatrixMarket matrix coordinate pattern symmetric\n";
 const std::string kDimacsEdge = "expected an edge \"e U V\" with vertex numbers from 1 to 3, got ";
@@ -273,6 +230,11 @@ const AutoCase kAutoCases[] = {
     {"konect_header", "", "% asym unweighted\n1 2\n", GraphFormat::konect},
     {"snap_tabs", "", "# Nodes: 2\n0\t1\n", GraphFormat::snap},
     {"snap_extra_columns", "", "0 1 1700000000\n", GraphFormat::snap},
+    {"gml_graph_line_after_a_comment", "", "# from a tool\ngraph [\n]\n", GraphFormat::gml},
+    {"graphml_root_line", "", "<graphml>\n</graphml>\n", GraphFormat::graphml},
+    {"pajek_vertices_line", "", "*Vertices 2\n*Edges\n1 2\n", GraphFormat::pajek},
+    {"pajek_extension", "a.paj", "*Vertices 2\n", GraphFormat::pajek},
+    {"csv_extension", "a.csv", "a,b\n", GraphFormat::csv},
     {"edges_two_names", "", "# x\na b\n", GraphFormat::edges},
     {"edges_with_a_tab_inside_a_name", "", "a\tb c\n", GraphFormat::edges},
     {"edges_c_lines_are_names", "", "c d\np q\n", GraphFormat::edges},

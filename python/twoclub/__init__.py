@@ -233,7 +233,7 @@ def solve(graph, *, costs=None, keep=(), progress=None, without=(), source=None,
     (seconds, lower, upper) called each time a bound moves.
     without: engine parts to turn off (see parts()).
     Further keywords are the engine's settings (see options()): time_limit
-    (seconds), threads (default the machine's cores), seed, memory_limit,
+    (seconds), threads (default the CPUs the process may use), seed, memory_limit,
     solver_memory, clause_limit, totalizer_limit.
 
     The first Ctrl-C ends the run with the best set found (status

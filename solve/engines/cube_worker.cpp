@@ -20,8 +20,7 @@ double seconds_between(SteadyClock::time_point from, SteadyClock::time_point to)
 // they do not fit; a build that was stopped leaves no solver.
 void build_worker(ComponentRun& run, CubeWorker& worker, const StopTest& stop) {
   const CompactGraph& g = run.component->graph;
-  std::vector<std::pair<int, std::int64_t>> inputs;
-  for (VertexId v = 0; v < g.size(); ++v) inputs.emplace_back(vertex_var(v), g.weight[v]);
+  const std::vector<std::pair<int, std::int64_t>> inputs = vertex_weight_inputs(g);
   const std::int64_t bound = run.upper.load();
   if (totalizer_cost(inputs, bound) > worker.totalizer_limit) {
     worker.no_solver = true;

@@ -27,6 +27,17 @@ std::unique_ptr<CaDiCaL::Solver> make_solver(const ComponentRun& run, const Stea
   return solver;
 }
 
+std::vector<std::pair<int, std::int64_t>> vertex_weight_inputs(const CompactGraph& g) {
+  std::vector<std::pair<int, std::int64_t>> inputs;
+  inputs.reserve(g.size());
+  for (VertexId v = 0; v < g.size(); ++v) inputs.emplace_back(vertex_var(v), g.weight[v]);
+  return inputs;
+}
+
+bool weight_totalizer_fits(const CompactGraph& g, std::int64_t bound, std::size_t limit) {
+  return totalizer_cost(vertex_weight_inputs(g), bound) <= limit;
+}
+
 std::vector<char> model_deletion_set(const CompactGraph& g, CaDiCaL::Solver& solver) {
   std::vector<char> deleted(g.size(), 0);
   for (VertexId v = 0; v < g.size(); ++v) deleted[v] = solver.val(vertex_var(v)) > 0;

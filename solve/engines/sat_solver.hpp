@@ -20,6 +20,14 @@
 std::unique_ptr<CaDiCaL::Solver> make_solver(const ComponentRun& run, const SteadyClock::time_point& slice_end,
                                              std::unique_ptr<GiveUp>& give_up, VariablePool& vars);
 
+// The inputs of a totalizer over the vertex weights of g: each vertex
+// literal with its weight.
+std::vector<std::pair<int, std::int64_t>> vertex_weight_inputs(const CompactGraph& g);
+
+// True when a totalizer over the vertex weights of g up to `bound` takes at
+// most `limit` clauses.
+bool weight_totalizer_fits(const CompactGraph& g, std::int64_t bound, std::size_t limit);
+
 // The deletion set of the solver's last model.
 std::vector<char> model_deletion_set(const CompactGraph& g, CaDiCaL::Solver& solver);
 

@@ -54,8 +54,7 @@ void start(ComponentRun& run, UpperSide& side, const StopTest& stop) {
 // notes that they do not fit; a solver whose build was stopped is dropped.
 void build_solver(ComponentRun& run, UpperSide& side, const StopTest& stop) {
   const CompactGraph& g = run.component->graph;
-  std::vector<std::pair<int, std::int64_t>> inputs;
-  for (VertexId v = 0; v < g.size(); ++v) inputs.emplace_back(vertex_var(v), g.weight[v]);
+  const std::vector<std::pair<int, std::int64_t>> inputs = vertex_weight_inputs(g);
   std::int64_t bound = run.upper.load();
   if (totalizer_cost(inputs, bound) > side.totalizer_limit) {
     side.no_solver = true;

@@ -72,6 +72,12 @@ std::vector<Component> engine_components(const CompactGraph& graph, const Engine
   return reduce_and_split(graph, engine.parts.twins, stop, &settled);
 }
 
+// Gives the graph the request's costs (its own weights when none) and the
+// kept vertices their weight; the keep weight, -1 when the costs are too large.
+std::int64_t weigh(CompactGraph& graph, const SolveRequest& request) {
+  return apply_costs_and_keep(graph, request.costs.empty() ? graph.weight : request.costs, request.kept);
+}
+
 SolveOutcome infeasible_outcome(const CompactGraph& graph, const RunControl& control) {
   SolveOutcome outcome;
   outcome.answer.status = RunStatus::infeasible;
@@ -89,8 +95,7 @@ SolveOutcome infeasible_outcome(const CompactGraph& graph, const RunControl& con
 std::optional<std::vector<Component>> input_components(CompactGraph& graph, const SolveRequest& request,
                                                        const SolveSettings& settings) {
   const EngineSettings engine = engine_settings(settings);
-  const std::int64_t keep_weight =
-      apply_costs_and_keep(graph, request.costs.empty() ? graph.weight : request.costs, request.kept);
+  const std::int64_t keep_weight = weigh(graph, request);
   if (keep_weight < 0 || kept_far_apart(graph, request.kept)) return std::nullopt;
   SettledComponents settled;
   return engine_components(graph, engine, {}, settled);
@@ -101,8 +106,7 @@ SolveOutcome run_solve(CompactGraph& graph, const SolveRequest& request, const S
   const EngineSettings engine = engine_settings(settings);
   RunControl control;
   start_control(control, request, settings.time_limit, engine);
-  const std::int64_t keep_weight =
-      apply_costs_and_keep(graph, request.costs.empty() ? graph.weight : request.costs, request.kept);
+  const std::int64_t keep_weight = weigh(graph, request);
   if (keep_weight < 0) {
     SolveOutcome refused;
     refused.weight_too_large = true;

@@ -11,6 +11,7 @@
 
 #include "solve/engines/cube_worker.hpp"
 #include "solve/engines/lower_side.hpp"
+#include "solve/engines/sat_solver.hpp"
 #include "solve/engines/upper_side.hpp"
 #include "solve/model/repair.hpp"
 #include "solve/run/memory.hpp"
@@ -102,10 +103,7 @@ std::unique_ptr<CubeWorker> cube_worker(const EngineSettings& settings) {
 bool cubes_fit(ComponentRun& run, const EngineSettings& settings) {
   int fit = run.cube_fit.load();
   if (fit == 0) {
-    const CompactGraph& g = run.component->graph;
-    std::vector<std::pair<int, std::int64_t>> inputs;
-    for (VertexId v = 0; v < g.size(); ++v) inputs.emplace_back(vertex_var(v), g.weight[v]);
-    fit = totalizer_cost(inputs, run.upper.load()) <= settings.totalizer_limit ? 1 : -1;
+    fit = weight_totalizer_fits(run.component->graph, run.upper.load(), settings.totalizer_limit) ? 1 : -1;
     run.cube_fit = fit;
   }
   return fit > 0;

@@ -33,17 +33,24 @@ struct EngineParts {
 // least one.
 unsigned default_threads();
 
+// The defaults of the settings that the options table offers too.
+constexpr std::size_t DEFAULT_CLAUSE_LIMIT = 4'000'000;
+constexpr std::size_t DEFAULT_TOTALIZER_LIMIT = 3'000'000;
+constexpr std::size_t DEFAULT_SOLVER_MEMORY = 512ull << 20;
+constexpr double DEFAULT_CUBE_AFTER = 10;
+constexpr double DEFAULT_CUBE_BUDGET = 15;
+
 struct EngineSettings {
   unsigned threads = default_threads();    // worker threads, >= 1
-  std::size_t clause_limit = 4'000'000;    // most induced-path clauses added up front
-  std::size_t totalizer_limit = 3'000'000; // most clauses of the upper side's totalizer
+  std::size_t clause_limit = DEFAULT_CLAUSE_LIMIT;        // most induced-path clauses added up front
+  std::size_t totalizer_limit = DEFAULT_TOTALIZER_LIMIT;  // most clauses of the upper side's totalizer
   EngineParts parts;                       // the parts of the engine turned on
   std::uint64_t seed = 0;                  // where every random choice of the engines starts
   VertexId extra_sides_smallest = 64;      // smaller components get no further sides: they close at once
   std::size_t memory_limit = 0;            // resident bytes the run keeps under (memory.hpp), 0 for none
-  std::size_t solver_memory = 512ull << 20; // bytes the lower sides' solvers of one component may take, 0 for any
-  double cube_after = 10;                  // seconds without a rise of a component's lower bound before its cubes
-  double cube_budget = 15;                 // solver seconds a cube gets before it is split in two
+  std::size_t solver_memory = DEFAULT_SOLVER_MEMORY;  // bytes the lower sides' solvers of one component may take, 0 for any
+  double cube_after = DEFAULT_CUBE_AFTER;    // seconds without a rise of a component's lower bound before its cubes
+  double cube_budget = DEFAULT_CUBE_BUDGET;  // solver seconds a cube gets before it is split in two
   std::chrono::steady_clock::duration first_slice = std::chrono::milliseconds(2);    // length of a task's first step
   std::chrono::steady_clock::duration longest_slice = std::chrono::milliseconds(200); // longest step on a shared thread
   std::chrono::steady_clock::duration unshared_slice = std::chrono::seconds(5);       // longest step on a thread of its own

@@ -15,14 +15,14 @@
 
 struct SolveSettings {
   double time_limit = -1;    // seconds, < 0 for none
-  std::uint64_t threads = EngineSettings{}.threads;  // worker threads
+  std::uint64_t threads = default_threads();  // worker threads
   double memory_limit = 0;   // megabytes of resident memory, 0 for none
-  double solver_memory = static_cast<double>(EngineSettings{}.solver_memory >> 20);  // megabytes, 0 for any
-  std::uint64_t clause_limit = EngineSettings{}.clause_limit;
-  std::uint64_t totalizer_limit = EngineSettings{}.totalizer_limit;
+  double solver_memory = static_cast<double>(DEFAULT_SOLVER_MEMORY >> 20);  // megabytes, 0 for any
+  std::uint64_t clause_limit = DEFAULT_CLAUSE_LIMIT;
+  std::uint64_t totalizer_limit = DEFAULT_TOTALIZER_LIMIT;
   std::uint64_t seed = 0;    // seed of the engines' random choices
-  double cube_after = EngineSettings{}.cube_after;    // seconds of a stalled lower bound before the cubes
-  double cube_budget = EngineSettings{}.cube_budget;  // solver seconds of a cube before it is split
+  double cube_after = DEFAULT_CUBE_AFTER;    // seconds of a stalled lower bound before the cubes
+  double cube_budget = DEFAULT_CUBE_BUDGET;  // solver seconds of a cube before it is split
   EngineParts parts;         // the engine parts turned on
 };
 

@@ -165,6 +165,31 @@ def preferential(n, rng, mean_links=1.4):
     return sorted(edges)
 
 
+def gnm(n, m, rng):
+    """A uniform random graph G(n, m): m distinct edges among n vertices,
+    each set of m pairs equally likely."""
+    edges = set()
+    while len(edges) < min(m, n * (n - 1) // 2):
+        a, b = rng.randrange(n), rng.randrange(n)
+        if a != b:
+            edges.add((min(a, b), max(a, b)))
+    return sorted(edges)
+
+
+def random_regular(n, d, rng):
+    """A uniform random d-regular graph on n vertices (n * d even): the
+    pairing of n * d points, d per vertex, drawn again until it has no loop
+    and no repeated edge."""
+    if (n * d) % 2 or d >= n:
+        raise ValueError(f"no simple {d}-regular graph on {n} vertices")
+    while True:
+        points = [v for v in range(n) for _ in range(d)]
+        rng.shuffle(points)
+        edges = {(min(a, b), max(a, b)) for a, b in zip(points[::2], points[1::2])}
+        if len(edges) == n * d // 2 and all(a != b for a, b in edges):
+            return sorted(edges)
+
+
 # ---------------------------------------------------------------- hubs
 
 # Vertices of the path hanging off each hub; deleting its first vertex is

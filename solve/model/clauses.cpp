@@ -4,9 +4,6 @@
 
 namespace {
 
-// Far pairs taken from each vertex when a model is checked: more clauses
-// per model, fewer models to check.
-constexpr std::size_t FAR_PATHS_PER_SOURCE = 2;
 // Vertices visited between two looks at the stop test: well under a
 // millisecond of searching.
 constexpr std::size_t VISITS_PER_LOOK = 1 << 14;
@@ -140,9 +137,9 @@ std::optional<std::size_t> add_far_pair_clauses(const CompactGraph& g, const std
 }
 
 std::optional<std::size_t> add_model_clauses(const CompactGraph& g, const std::vector<char>& deleted,
-                                             BallScratch& scratch, ClauseStore& store, const StopTest& stop) {
-  return add_far_pair_clauses(g, deleted, scratch, FAR_PATHS_PER_SOURCE, FAR_PATHS_PER_SOURCE * g.size() + 16,
-                              store, stop);
+                                             BallScratch& scratch, std::size_t per_source, ClauseStore& store,
+                                             const StopTest& stop) {
+  return add_far_pair_clauses(g, deleted, scratch, per_source, per_source * g.size() + 16, store, stop);
 }
 
 void take_new_clauses(ClauseStore& store, std::size_t& taken, std::vector<std::vector<int>>& out,

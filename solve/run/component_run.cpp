@@ -37,6 +37,17 @@ void make_clauses(ComponentRun& run) {
                        SEED_PAIRS_PER_VERTEX * g.size() + 16, run.clauses, stop);
 }
 
+std::size_t model_pairs_per_source(ComponentRun& run) {
+  if (run.clause_room == 0) return MODEL_PAIRS_MANY;
+  std::size_t stored = 0;
+  {
+    std::lock_guard guard(run.clauses.lock);
+    stored = run.clauses.clauses.size();
+  }
+  const std::size_t many = MODEL_PAIRS_MANY * run.component->graph.size();
+  return stored <= run.clause_room && many <= run.clause_room - stored ? MODEL_PAIRS_MANY : MODEL_PAIRS_FEW;
+}
+
 void offer_solution(ComponentRun& run, const std::vector<char>& deleted, std::int64_t weight, ClosedBy by) {
   std::lock_guard guard(run.best_lock);
   if (weight >= run.upper.load()) return;

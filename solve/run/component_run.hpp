@@ -26,6 +26,7 @@ struct ComponentRun {
   const EngineSettings* settings = nullptr;  // the run's settings: parts turned on, seed
   std::size_t clause_limit = 0;          // most induced-path clauses added up front
   std::size_t solver_budget = 0;         // bytes the lower sides' solvers may take together, 0 for any
+  std::size_t clause_room = 0;           // clauses the store may grow to with many far pairs per model, 0 for any
   std::atomic<std::size_t> solver_taken{0};  // bytes the lower sides' solvers took so far (estimated)
   ClauseStore clauses;                   // clauses known for the component
   std::mutex clauses_lock;               // held while the up-front clauses are made
@@ -43,6 +44,10 @@ struct ComponentRun {
 
 // Makes the up-front clauses of the component, once, whichever engine comes first.
 void make_clauses(ComponentRun& run);
+
+// Far pairs to take from each vertex of a model being checked: many until
+// the store holds `clause_room` clauses.
+std::size_t model_pairs_per_source(ComponentRun& run);
 
 // Takes `deleted` (valid, of weight `weight`) as the best set when it is lighter.
 void offer_solution(ComponentRun& run, const std::vector<char>& deleted, std::int64_t weight, ClosedBy by);

@@ -27,6 +27,9 @@ constexpr std::size_t MOST_FURTHER_SIDES = 14;
 // What one up-front clause costs: its copy in the store and in the SAT
 // solvers of both sides (measured: about 220 bytes for a four-literal one).
 constexpr std::size_t BYTES_PER_UPFRONT_CLAUSE = 256;
+// The store's clauses within the solver budget: a copy in each of this
+// many lower sides, with many far pairs taken from each model until then.
+constexpr std::size_t STORE_COPIES = 2;
 // Part of a memory limit that the up-front clauses may take, and the
 // lower sides' solvers too; and part of the machine's memory that they may
 // take when no setting says less.
@@ -341,6 +344,7 @@ RunList solve_components(const std::vector<Component>& components, RunControl& c
     run->settings = &settings;
     run->clause_limit = clause_limit_within(settings);
     run->solver_budget = solver_budget(settings);
+    run->clause_room = run->solver_budget / (STORE_COPIES * BYTES_PER_UPFRONT_CLAUSE);
     auto upper = upper_task(*run, settings, 0, upper_longest);
     auto lower = lower_task(*run, settings, 0, extra[i] > 0, lower_longest);
     // The lower side of a small component usually closes it in its first

@@ -174,13 +174,13 @@ TEST(AddModelClauses, StoppedCheckSaysSoAndAddsAPrefix) {
   const std::vector<char> none(g.size(), 0);
   BallScratch scratch(g.size());
   ClauseStore whole;
-  std::optional<std::size_t> all = add_model_clauses(g, none, scratch, whole);
+  std::optional<std::size_t> all = add_model_clauses(g, none, scratch, MODEL_PAIRS_FEW, whole);
   ASSERT_TRUE(all.has_value());
   ASSERT_GT(*all, 0u);
   for (int k : {0, 1, 4, 1'000'000}) {
     int looks = 0;
     ClauseStore store;
-    std::optional<std::size_t> found = add_model_clauses(g, none, scratch, store, stop_after_looks(k, looks));
+    std::optional<std::size_t> found = add_model_clauses(g, none, scratch, MODEL_PAIRS_FEW, store, stop_after_looks(k, looks));
     EXPECT_EQ(found.has_value(), looks <= k) << "after " << k << " looks";
     ASSERT_LE(store.clauses.size(), whole.clauses.size());
     EXPECT_TRUE(std::equal(store.clauses.begin(), store.clauses.end(), whole.clauses.begin()));

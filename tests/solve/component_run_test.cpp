@@ -106,3 +106,20 @@ TEST(MakeClauses, StoppedRunClaimsNoCompleteStore) {
 }
 
 }  // namespace
+
+TEST(ComponentRun, ModelsGiveManyFarPairsUntilTheStoreIsFull) {
+  // The path a - b - c - d - e: many far pairs per vertex take 32 * 5
+  // clauses of room each time; the store's own clauses count too.
+  StoppableRun p(letters("ab bc cd de"), false);
+  const std::size_t many = MODEL_PAIRS_MANY * 5;
+  struct Case {
+    std::size_t room, stored, expected;
+  };
+  for (const Case& c : {Case{0, 1000, MODEL_PAIRS_MANY}, Case{many, 0, MODEL_PAIRS_MANY},
+                        Case{many, 1, MODEL_PAIRS_FEW}, Case{many + 10, 10, MODEL_PAIRS_MANY},
+                        Case{10, 20, MODEL_PAIRS_FEW}}) {
+    p.run.clause_room = c.room;
+    p.run.clauses.clauses.assign(c.stored, std::vector<int>{1});
+    EXPECT_EQ(model_pairs_per_source(p.run), c.expected) << "room " << c.room << ", stored " << c.stored;
+  }
+}

@@ -45,10 +45,13 @@ constexpr auto COMPLETION_TIME = std::chrono::milliseconds(300);
 // elsewhere take some too.
 constexpr std::size_t FIRST_CUBES_PER_THREAD = 4;
 constexpr std::size_t FEWEST_FIRST_CUBES = 64;
-// From this many threads on, the first lower side of a component goes on
-// beside its cubes, so that the proven bound still rises; with fewer, it
-// turns to cubes too, or there would be none.
-constexpr unsigned KEEP_FIRST_LOWER_FROM = 4;
+// Below this many threads, a component's cube phase gets one cube worker
+// more than the spare threads, taking turns with the other tasks: the
+// first lower side goes on beside the cubes on any number of threads (on
+// one thread, turned to cubes after its stall, it took minutes longer to
+// prove a random graph of 150 vertices than in 15 s without the cubes),
+// and with few threads no other task may turn.
+constexpr unsigned SHARED_CUBE_WORKER_BELOW = 4;
 // Longest wait of the calling thread between progress calls and looks at memory.
 constexpr auto PROGRESS_EVERY = std::chrono::milliseconds(100);
 
@@ -112,9 +115,10 @@ bool cubes_fit(ComponentRun& run, const EngineSettings& settings) {
   return fit > 0;
 }
 
-// Once a component's lower side stalls, its lower sides and walks become
-// cube workers: the bound they proved stays, and the cubes go on from it;
-// the first lower side goes on beside them when there are threads enough.
+// Once a component's lower side stalls, its further lower sides and walks
+// become cube workers: the bound they proved stays, and the cubes go on
+// from it; the first lower side goes on beside them, so that the proven
+// bound still rises.
 // A lower side that sees the stall after a step of its own begins the
 // phase (`stepped`); the others turn once it has begun.
 void maybe_turn_to_cubes(Task& task, const EngineSettings& settings, bool stepped) {
@@ -127,7 +131,7 @@ void maybe_turn_to_cubes(Task& task, const EngineSettings& settings, bool steppe
     begin_cube_phase(run, first_cube_depth(settings));
     task.wants_helpers = true;
   }
-  if (task.lower && task.first_lower && settings.threads >= KEEP_FIRST_LOWER_FROM) return;
+  if (task.lower && task.first_lower) return;
   task.lower.reset();
   task.upper.reset();
   task.cube = cube_worker(settings);
@@ -181,12 +185,13 @@ void step_or_drop(Task& task, const EngineSettings& settings) {
 }
 
 // Cube workers for the spare threads once `task` began its component's
-// cube phase, as many as the lower sides' solver budget holds; the queue
-// is locked.
+// cube phase (one more on few threads), as many as the lower sides'
+// solver budget holds; the queue is locked.
 void add_cube_helpers(TaskQueue& queue, Task& task, const EngineSettings& settings) {
   task.wants_helpers = false;
   const std::size_t busy = queue.waiting.size() + queue.running;
   std::size_t spare = settings.threads > busy ? settings.threads - busy : 0;
+  if (settings.threads < SHARED_CUBE_WORKER_BELOW) ++spare;
   ComponentRun& run = *task.run;
   if (run.solver_budget != 0) {
     std::size_t clauses = 0;

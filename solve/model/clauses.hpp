@@ -55,9 +55,9 @@ std::optional<std::size_t> add_far_pair_clauses(const CompactGraph& g, const std
 // component's store has room for them, few past it. The lower bound rises
 // with the clauses its cores can use, and a model of a large component
 // leaves far more far pairs than a few per vertex (on 10^5-edge networks,
-// 32 per vertex gives a lower bound 4-6 % higher after a minute than 2,
+// 32 per vertex gives a lower bound 2-6 % higher after a minute than 2,
 // and a network of autonomous systems is proven in seconds, not left
-// open; 256 adds only 1 % more for twice the memory).
+// open; 256 adds under 2 % more for half as much memory again).
 constexpr std::size_t MODEL_PAIRS_MANY = 32;
 constexpr std::size_t MODEL_PAIRS_FEW = 2;
 

@@ -76,7 +76,8 @@ CubeResult work_on_cube(ComponentRun& run, CubeWorker& worker, const Cube& cube,
     if (result == 20) return CubeResult::refuted;
     if (result != 10) return CubeResult::open;
     std::vector<char> deleted = model_deletion_set(g, *worker.solver);
-    std::optional<std::size_t> far = add_model_clauses(g, deleted, worker.scratch, model_pairs_per_source(run), run.clauses, stop);
+    std::optional<std::size_t> far =
+        add_model_clauses(g, deleted, worker.scratch, model_pairs_per_source(run), run.clauses, stop);
     if (!far) return CubeResult::open;
     // Valid, it weighs less than the target; repaired, it may still.
     offer_model(run, std::move(deleted), *far == 0, worker.scratch, worker.marks, worker.rng, ClosedBy::upper_side);

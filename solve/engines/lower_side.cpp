@@ -290,7 +290,8 @@ void lower_step(ComponentRun& run, LowerSide& side, SteadyClock::time_point slic
       continue;
     }
     std::vector<char> deleted = model_deletion_set(g, *side.solver);
-    std::optional<std::size_t> found = add_model_clauses(g, deleted, side.scratch, model_pairs_per_source(run), run.clauses, stop);
+    std::optional<std::size_t> found =
+        add_model_clauses(g, deleted, side.scratch, model_pairs_per_source(run), run.clauses, stop);
     if (!found) return;
     bool valid = *found == 0;
     if (!valid || !side.held.empty()) {

@@ -92,7 +92,8 @@ void linear_search_call(ComponentRun& run, UpperSide& side, const StopTest& stop
   }
   if (result != 10) return;
   std::vector<char> deleted = model_deletion_set(g, *side.solver);
-  std::optional<std::size_t> found = add_model_clauses(g, deleted, side.walk.scratch, model_pairs_per_source(run), run.clauses, stop);
+  std::optional<std::size_t> found =
+      add_model_clauses(g, deleted, side.walk.scratch, model_pairs_per_source(run), run.clauses, stop);
   if (!found) return;
   offer_model(run, std::move(deleted), *found == 0, side.walk.scratch, side.walk.marks, side.walk.rng,
               ClosedBy::upper_side);

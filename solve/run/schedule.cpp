@@ -45,12 +45,12 @@ constexpr auto COMPLETION_TIME = std::chrono::milliseconds(300);
 // elsewhere take some too.
 constexpr std::size_t FIRST_CUBES_PER_THREAD = 4;
 constexpr std::size_t FEWEST_FIRST_CUBES = 64;
-// Below this many threads, a component's cube phase gets one cube worker
-// more than the spare threads, taking turns with the other tasks: the
-// first lower side goes on beside the cubes on any number of threads (on
-// one thread, turned to cubes after its stall, it took minutes longer to
-// prove a random graph of 150 vertices than in 15 s without the cubes),
-// and with few threads no other task may turn.
+// The first lower side of a component goes on beside its cubes on any
+// number of threads (turned to cubes too, on one thread, it left open for
+// minutes a random graph of 150 vertices that it proves in 15 s). With
+// fewer threads than this no other task may turn to cubes, so the phase
+// gets one cube worker beyond the spare threads, taking turns with the
+// other tasks.
 constexpr unsigned SHARED_CUBE_WORKER_BELOW = 4;
 // Longest wait of the calling thread between progress calls and looks at memory.
 constexpr auto PROGRESS_EVERY = std::chrono::milliseconds(100);

@@ -32,6 +32,8 @@ const Shape kShapes[] = {
     {"sparse", 0, 5, 14, 80},      {"dense", 1, 5, 13, 60},
     {"disconnected", 2, 8, 14, 80}, {"twins", 3, 6, 14, 80},
     {"pendant_paths", 4, 6, 14, 80},
+    // Components past the 16 vertices that the split settles itself reach the engines.
+    {"sparse_past_settled", 0, 20, 26, 40},
 };
 
 struct Program {
@@ -46,6 +48,10 @@ const Program kPrograms[] = {
     {"solve_one_thread", TWOCLUB_SOLVE_BINARY, "--quiet --threads 1", true},
     {"solve_four_threads", TWOCLUB_SOLVE_BINARY, "--quiet --threads 4", true},
     {"solve_lazy_clauses", TWOCLUB_SOLVE_BINARY, "--quiet --threads 1 --clause-limit 0", true},
+    // Lazy clauses with no room for many far pairs per model (50 KB of solvers: 100 clauses).
+    {"solve_few_far_pairs", TWOCLUB_SOLVE_BINARY, "--quiet --threads 2 --clause-limit 0 --solver-memory 0.05", true},
+    // The cube phase at once on one thread, beside the first lower side.
+    {"solve_cubes_one_thread", TWOCLUB_SOLVE_BINARY, "--quiet --threads 1 --cube-after 0", true},
     // Each side closing alone, and the core-guided search without its refinements.
     {"solve_lower_side_alone", TWOCLUB_SOLVE_BINARY, "--quiet --threads 1 --without local-search,linear-search", true},
     {"solve_upper_side_alone", TWOCLUB_SOLVE_BINARY, "--quiet --threads 1 --without lower-side", true},

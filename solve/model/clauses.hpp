@@ -44,9 +44,10 @@ bool add_all_clauses(const CompactGraph& g, std::size_t limit, ClauseStore& stor
 std::size_t add_far_path_clauses(const CompactGraph& g, const std::vector<FarPath>& paths, ClauseStore& store);
 
 // Appends the clauses of the far pairs that g minus `deleted` leaves, at
-// most `per_source` from each kept vertex and `limit` in all, each pair
-// once, and returns how many; nothing once `stop` said so, the clauses
-// found until then added all the same.
+// most `per_source` from each kept vertex (through different vertices next
+// to the far end where it can) and `limit` in all, each pair once, and
+// returns how many; nothing once `stop` said so, the clauses found until
+// then added all the same.
 std::optional<std::size_t> add_far_pair_clauses(const CompactGraph& g, const std::vector<char>& deleted,
                                                 BallScratch& scratch, std::size_t per_source, std::size_t limit,
                                                 ClauseStore& store, const StopTest& stop = {});

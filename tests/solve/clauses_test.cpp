@@ -190,4 +190,20 @@ TEST(AddModelClauses, StoppedCheckSaysSoAndAddsAPrefix) {
   }
 }
 
+TEST(AddFarPairClauses, TakesPathsThroughDifferentVerticesNextToTheFarEndFirst) {
+  // From a, five far vertices lie beyond c and one beyond d: of two paths
+  // from a, one goes through d, although the search reaches c's first.
+  const CompactGraph g = letters("ab bc bd ce cf cg ch ci dj");
+  const std::vector<char> none(g.size(), 0);
+  BallScratch scratch(g.size());
+  ClauseStore store;
+  std::optional<std::size_t> found = add_far_pair_clauses(g, none, scratch, 2, 2, store);
+  ASSERT_EQ(found, std::optional<std::size_t>(2));
+  std::vector<int> next_to_far;
+  for (const std::vector<int>& clause : store.clauses) next_to_far.push_back(clause[2]);
+  std::sort(next_to_far.begin(), next_to_far.end());
+  const int c = vertex_var(2), d = vertex_var(3);
+  EXPECT_EQ(next_to_far, (std::vector<int>{c, d}));
+}
+
 }  // namespace

@@ -3,6 +3,7 @@ they and the final report give at given times; medians and spreads of the
 figures over seeds."""
 
 import re
+from statistics import median
 
 # "[    2.79s] lower 1275  upper 1279  gap 4 (0.3 %)  open components 1/1 ..."
 LINE = re.compile(rb"\[\s*([0-9.]+)s\] lower (-?\d+)\s+upper (-?\d+)")
@@ -36,13 +37,6 @@ def bounds_at(progress, mark, final=None, last=False):
             break
         at = (lower, upper)
     return at
-
-
-def median(values):
-    """The median of the values (the mean of the middle two for an even count)."""
-    s = sorted(values)
-    k = len(s)
-    return s[k // 2] if k % 2 else (s[k // 2 - 1] + s[k // 2]) / 2
 
 
 def spread(values, digits=None):

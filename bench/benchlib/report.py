@@ -7,14 +7,16 @@ OPTIMIZED_LINE = b"# graph optimized"
 NUMBERS = {"# VDS size = ": "size", "# lower bound: ": "lower",
            "# recursive steps: ": "steps", "# cuts: ": "cuts",
            "# nodes: ": "nodes", "# edges: ": "edges"}
+# Header lines with a decimal number.
+DECIMALS = {"# seconds: ": "seconds"}
 # Header lines with a word or more.
 WORDS = {"# status: ": "status", "# format: ": "format"}
 
 
 def parse_report(report):
-    """({"size", "lower", "steps", "cuts", "nodes", "edges": int, "status",
-    "format": text} for the lines present, deleted names): the header lines
-    start with '#', every other line is a name."""
+    """({"size", "lower", "steps", "cuts", "nodes", "edges": int, "seconds":
+    float, "status", "format": text} for the lines present, deleted names):
+    the header lines start with '#', every other line is a name."""
     values = {}
     names = []
     for line in report.split("\n")[:-1] if report.endswith("\n") else report.split("\n"):
@@ -24,10 +26,11 @@ def parse_report(report):
         for prefix, key in WORDS.items():
             if line.startswith(prefix):
                 values[key] = line[len(prefix):]
-        for prefix, key in NUMBERS.items():
-            if line.startswith(prefix):
-                try:
-                    values[key] = int(line[len(prefix):])
-                except ValueError:
-                    pass
+        for numbers, kind in ((NUMBERS, int), (DECIMALS, float)):
+            for prefix, key in numbers.items():
+                if line.startswith(prefix):
+                    try:
+                        values[key] = kind(line[len(prefix):])
+                    except ValueError:
+                        pass
     return values, names

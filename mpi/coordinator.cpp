@@ -27,7 +27,7 @@ void restore(Coordinator& c, CubeDesk& desk) {
   std::stringstream text;
   text << in.rdbuf();
   std::string why;
-  if (desk_restore(desk, text.str(), why)) return;
+  if (restore_checkpoint(desk, text.str(), why)) return;
   std::cerr << "twoclub-mpi: " << c.checkpoint << " is not used (" << why << "), and is left as it is\n";
   c.checkpoint_usable = false;
 }
@@ -35,7 +35,7 @@ void restore(Coordinator& c, CubeDesk& desk) {
 void write_checkpoint(Coordinator& c, CubeDesk& desk) {
   c.last_checkpoint = SteadyClock::now();
   if (c.checkpoint.empty() || !c.checkpoint_usable) return;
-  if (write_output(plan_output(c.checkpoint), desk_checkpoint(desk)) || c.checkpoint_failed) return;
+  if (write_output(plan_output(c.checkpoint), checkpoint_text(desk)) || c.checkpoint_failed) return;
   std::cerr << "twoclub-mpi: cannot write " << c.checkpoint << ": " << std::strerror(errno) << '\n';
   c.checkpoint_failed = true;
 }

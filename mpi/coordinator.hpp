@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "solve/run/cube_desk.hpp"
-#include "solve/run/run_control.hpp"
+#include "solve/run/checkpoint.hpp"
+#include "solve/state/run_control.hpp"
 
 struct Coordinator {
   int ranks = 1;                   // ranks in the job, the coordinator among them

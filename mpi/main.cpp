@@ -39,9 +39,7 @@ void work(CommandLine& line) {
       input_components(line.input.graph, line.input.request, settings);
   const EngineSettings engine = engine_settings(settings);
   RunControl control;
-  control.start = line.input.request.start;
-  set_time_limit(control, settings.time_limit);
-  control.outside_stop = &stop_signal_flag();
+  start_control(control, line.input.request, settings, engine);
   // A worker without the components still answers the coordinator, which
   // then hands it nothing.
   run_worker(components ? *components : std::vector<Component>{}, engine, control);

@@ -15,6 +15,7 @@
 #include "mpi/messages.hpp"
 #include "mpi/transport.hpp"
 #include "solve/engines/cube_worker.hpp"
+#include "solve/state/run_setup.hpp"
 
 namespace {
 
@@ -40,7 +41,7 @@ struct Rank {
   const std::vector<Component>* components = nullptr;
   const EngineSettings* settings = nullptr;
   RunControl* control = nullptr;
-  std::vector<std::unique_ptr<ComponentRun>> runs;  // the rank's copy of each component's state
+  RunList runs;  // the rank's copy of each component's state
   Mailbox mail;
 };
 
@@ -133,16 +134,9 @@ void run_worker(const std::vector<Component>& components, const EngineSettings& 
   rank.components = &components;
   rank.settings = &settings;
   rank.control = &control;
+  rank.runs = make_component_runs(components, control, settings);
   std::vector<const Component*> listed;
-  for (const Component& c : components) {
-    auto run = std::make_unique<ComponentRun>();
-    run->component = &c;
-    run->control = &control;
-    run->settings = &settings;
-    run->clause_limit = settings.clause_limit;
-    rank.runs.push_back(std::move(run));
-    listed.push_back(&c);
-  }
+  for (const Component& c : components) listed.push_back(&c);
   send_words(0, tag_hello, {static_cast<std::int64_t>(components_fingerprint(listed))});
 
   std::vector<std::thread> threads;

@@ -13,7 +13,7 @@
 
 #include "solve/model/reduce.hpp"
 #include "solve/settings/engine_settings.hpp"
-#include "solve/run/run_control.hpp"
+#include "solve/state/run_control.hpp"
 
 // Runs the worker over `components` (as input_components made them) until
 // the coordinator, rank 0, says stop.

@@ -20,10 +20,10 @@
 #include "solve/cli/stop_signals.hpp"
 #include "solve/model/answer.hpp"
 #include "solve/model/keep.hpp"
-#include "solve/run/memory.hpp"
-#include "solve/run/run_control.hpp"
 #include "solve/run/run_solve.hpp"
 #include "solve/settings/options.hpp"
+#include "solve/state/memory.hpp"
+#include "solve/state/run_control.hpp"
 
 namespace {
 

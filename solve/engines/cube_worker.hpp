@@ -25,7 +25,7 @@
 #include "solve/engines/totalizer.hpp"
 #include "solve/model/far_paths.hpp"
 #include "solve/model/repair.hpp"
-#include "solve/run/component_run.hpp"
+#include "solve/state/component_run.hpp"
 
 struct CubeWorker {
   std::unique_ptr<CaDiCaL::Solver> solver;  // clauses and totalizer, kept across cubes with what it learnt

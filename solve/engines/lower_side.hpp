@@ -31,7 +31,7 @@
 #include "solve/model/far_paths.hpp"
 #include "solve/model/repair.hpp"
 #include "solve/model/stop_poll.hpp"
-#include "solve/run/component_run.hpp"
+#include "solve/state/component_run.hpp"
 
 // A soft literal: an assumption whose falsity costs `weight`.
 struct SoftLiteral {

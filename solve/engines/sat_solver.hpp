@@ -12,7 +12,7 @@
 #include "solve/engines/totalizer.hpp"
 #include "solve/model/clauses.hpp"
 #include "solve/model/stop_poll.hpp"
-#include "solve/run/component_run.hpp"
+#include "solve/state/component_run.hpp"
 
 // A solver for the component of `run` that prints nothing and gives up when
 // the run must stop or at `slice_end` (read at every look); `give_up` gets

@@ -20,7 +20,7 @@
 #include "solve/engines/give_up.hpp"
 #include "solve/engines/local_search.hpp"
 #include "solve/engines/totalizer.hpp"
-#include "solve/run/component_run.hpp"
+#include "solve/state/component_run.hpp"
 
 struct UpperSide {
   std::uint64_t seed = 0;                   // the walk's and the greedy set's random choices

@@ -1,9 +1,7 @@
 // The cubes of a solve as something outside its threads sees them: the
 // desk where workers elsewhere (other processes, other machines) take
 // cubes of a component in its cube phase, hand back their verdicts and
-// offer the lighter sets they find; and the checkpoint of a solve, which
-// lets a later one go on from its best sets, its bounds and the cubes
-// still open.
+// offer the lighter sets they find.
 //
 // Every verdict passes through the component's CubeSearch, so the bounds
 // stay as honest as with the solve's own workers: a cube handed out counts
@@ -17,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "solve/run/cube_search.hpp"
 #include "solve/run/run_solve.hpp"
 #include "solve/run/schedule.hpp"
+#include "solve/state/cube_search.hpp"
 
 // The components whose engines a solve of `graph` (given the request's
 // costs and kept vertices) runs, made as the solve makes them when nothing
@@ -36,6 +34,9 @@ std::uint64_t components_fingerprint(const std::vector<const Component*>& compon
 struct CubeDesk {
   RunList* runs = nullptr;  // the solve's component runs, in component order
 };
+
+// The run of component `component` of the desk.
+ComponentRun& desk_run(CubeDesk& desk, std::size_t component);
 
 // When the desk hook is called.
 enum class DeskMoment {
@@ -72,12 +73,3 @@ std::vector<std::int64_t> desk_uppers(const CubeDesk& desk);
 // A fingerprint of the components (their graphs and weights): a checkpoint
 // belongs to the solve whose fingerprint it carries.
 std::uint64_t desk_fingerprint(const CubeDesk& desk);
-
-// The solve's state as a checkpoint: per component its bounds, best set
-// and cubes not refuted, with the refuted share.
-std::string desk_checkpoint(CubeDesk& desk);
-
-// Restores a checkpoint made by desk_checkpoint of the same input: its
-// sets (checked), its lower bounds and its cube phases; false with the
-// reason when it does not belong to this solve or is malformed.
-bool desk_restore(CubeDesk& desk, const std::string& checkpoint, std::string& why);

@@ -6,8 +6,8 @@
 #include "solve/model/keep.hpp"
 #include "solve/model/reduce.hpp"
 #include "solve/run/cube_desk.hpp"
-#include "solve/run/run_control.hpp"
 #include "solve/run/schedule.hpp"
+#include "solve/state/run_control.hpp"
 
 namespace {
 
@@ -57,14 +57,6 @@ BoundsSnapshot snapshot_of(const RunList& runs, const SettledComponents& settled
   return bounds;
 }
 
-// The run's control for `request` and its settings.
-void start_control(RunControl& control, const SolveRequest& request, double time_limit, const EngineSettings& engine) {
-  control.start = request.start;
-  set_time_limit(control, time_limit);
-  control.memory_limit = engine.memory_limit;
-  control.outside_stop = request.stop_flag;
-}
-
 // The components the engines get, once the graph has its weights; the
 // small ones are settled into `settled` instead.
 std::vector<Component> engine_components(const CompactGraph& graph, const EngineSettings& engine, const StopTest& stop,
@@ -105,7 +97,7 @@ SolveOutcome run_solve(CompactGraph& graph, const SolveRequest& request, const S
                        const SolveHooks& hooks) {
   const EngineSettings engine = engine_settings(settings);
   RunControl control;
-  start_control(control, request, settings.time_limit, engine);
+  start_control(control, request, settings, engine);
   const std::int64_t keep_weight = weigh(graph, request);
   if (keep_weight < 0) {
     SolveOutcome refused;

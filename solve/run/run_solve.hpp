@@ -20,16 +20,9 @@
 
 #include "graph/compact_graph.hpp"
 #include "solve/model/answer.hpp"
-#include "solve/run/retired_tasks.hpp"
 #include "solve/settings/options.hpp"
-
-// What is solved besides the graph, and where the run stands in time.
-struct SolveRequest {
-  std::vector<std::int64_t> costs;  // one per vertex, each >= 1; empty: the graph's weights are the costs
-  std::vector<char> kept;           // nonzero for a vertex never to delete, one per vertex; empty when none is kept
-  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();  // the time limit counts from here
-  const std::atomic<bool>* stop_flag = nullptr;  // once true the run stops (status interrupted); may be null
-};
+#include "solve/state/retired_tasks.hpp"
+#include "solve/state/run_setup.hpp"
 
 // The bounds of the whole run at one moment, summed over its components.
 struct BoundsSnapshot {

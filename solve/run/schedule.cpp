@@ -14,7 +14,7 @@
 #include "solve/engines/sat_solver.hpp"
 #include "solve/engines/upper_side.hpp"
 #include "solve/model/repair.hpp"
-#include "solve/run/memory.hpp"
+#include "solve/state/memory.hpp"
 
 namespace {
 
@@ -24,17 +24,6 @@ constexpr VertexId LOWER_FIRST_LARGEST = 1024;
 // own, and further sides in all: past them more threads find little more.
 constexpr std::size_t MOST_FURTHER_LOWER = 3;
 constexpr std::size_t MOST_FURTHER_SIDES = 14;
-// What one up-front clause costs: its copy in the store and in the SAT
-// solvers of both sides (measured: about 220 bytes for a four-literal one).
-constexpr std::size_t BYTES_PER_UPFRONT_CLAUSE = 256;
-// The store's clauses within the solver budget: a copy in each of this
-// many lower sides, with many far pairs taken from each model until then.
-constexpr std::size_t STORE_COPIES = 2;
-// Part of a memory limit that the up-front clauses may take, and the
-// lower sides' solvers too; and part of the machine's memory that they may
-// take when no setting says less.
-constexpr std::size_t UPFRONT_CLAUSE_SHARE = 2;
-constexpr std::size_t MACHINE_SOLVER_SHARE = 2;
 // How long the greedy sets of runs stopped before any set may take in all.
 constexpr auto COMPLETION_TIME = std::chrono::milliseconds(300);
 // Cubes of a component's first split: this many per thread, rounded up to
@@ -238,25 +227,6 @@ void work(TaskQueue& queue, const EngineSettings& settings) {
   }
 }
 
-// The clause limit, lowered so that the up-front clauses fit the memory limit.
-std::size_t clause_limit_within(const EngineSettings& settings) {
-  if (settings.memory_limit == 0) return settings.clause_limit;
-  return std::min(settings.clause_limit, settings.memory_limit / UPFRONT_CLAUSE_SHARE / BYTES_PER_UPFRONT_CLAUSE);
-}
-
-// What the lower sides' solvers of one component may take together: the
-// setting, within a share of the memory limit and of the machine; 0 for any.
-std::size_t solver_budget(const EngineSettings& settings) {
-  std::size_t budget = settings.solver_memory;
-  auto within = [&budget](std::size_t cap) {
-    if (cap != 0) budget = budget == 0 ? cap : std::min(budget, cap);
-  };
-  within(settings.memory_limit / UPFRONT_CLAUSE_SHARE);
-  within(machine_bytes() / MACHINE_SOLVER_SHARE);
-  within(address_space_bytes() / MACHINE_SOLVER_SHARE);
-  return budget;
-}
-
 // True when `sides` lower sides of a component of n vertices fit the
 // budget by their vertices alone (the clauses are counted when each starts).
 bool lower_sides_fit(VertexId n, std::size_t sides, std::size_t budget) {
@@ -329,7 +299,6 @@ std::unique_ptr<Task> upper_task(ComponentRun& run, const EngineSettings& settin
 RunList solve_components(const std::vector<Component>& components, RunControl& control,
                          const EngineSettings& settings, const std::function<void(const RunList&)>& progress,
                          RetiredTasks* retired, const std::function<void(RunList&)>& before) {
-  RunList runs;
   TaskQueue queue;
   const std::vector<std::size_t> extra = extra_sides(components, settings);
   const std::size_t tasks = 2 * components.size() + std::accumulate(extra.begin(), extra.end(), std::size_t{0});
@@ -341,15 +310,10 @@ RunList solve_components(const std::vector<Component>& components, RunControl& c
   const SteadyClock::duration upper_longest = shared ? settings.longest_slice / 3 : settings.unshared_slice;
   std::vector<std::unique_ptr<Task>> large;  // upper sides queued after every small component's first steps
   std::vector<std::unique_ptr<Task>> late;   // queued after the first step of every component
+  RunList runs = make_component_runs(components, control, settings);
   for (std::size_t i = 0; i < components.size(); ++i) {
     const Component& c = components[i];
-    auto run = std::make_unique<ComponentRun>();
-    run->component = &c;
-    run->control = &control;
-    run->settings = &settings;
-    run->clause_limit = clause_limit_within(settings);
-    run->solver_budget = solver_budget(settings);
-    run->clause_room = run->solver_budget / (STORE_COPIES * BYTES_PER_UPFRONT_CLAUSE);
+    ComponentRun* run = runs[i].get();
     auto upper = upper_task(*run, settings, 0, upper_longest);
     auto lower = lower_task(*run, settings, 0, extra[i] > 0, lower_longest);
     // The lower side of a small component usually closes it in its first
@@ -375,7 +339,6 @@ RunList solve_components(const std::vector<Component>& components, RunControl& c
       else
         late.push_back(upper_task(*run, settings, k, upper_longest));
     }
-    runs.push_back(std::move(run));
   }
   for (std::unique_ptr<Task>& task : large) queue.waiting.push_back(std::move(task));
   for (std::unique_ptr<Task>& task : late) queue.waiting.push_back(std::move(task));

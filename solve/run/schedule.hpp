@@ -13,11 +13,9 @@
 
 #include "solve/model/answer.hpp"
 #include "solve/model/reduce.hpp"
-#include "solve/run/component_run.hpp"
-#include "solve/run/retired_tasks.hpp"
 #include "solve/settings/engine_settings.hpp"
-
-using RunList = std::vector<std::unique_ptr<ComponentRun>>;
+#include "solve/state/retired_tasks.hpp"
+#include "solve/state/run_setup.hpp"
 
 // With more threads than two per large component, each large one gets
 // further sides, largest first: lower sides of other strategies that share

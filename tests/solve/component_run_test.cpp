@@ -12,7 +12,8 @@
 
 #include "engine_fixtures.hpp"
 #include "solve/model/clauses.hpp"
-#include "solve/run/component_run.hpp"
+#include "solve/state/component_run.hpp"
+#include "solve/state/run_setup.hpp"
 
 namespace {
 
@@ -28,10 +29,7 @@ struct StoppableRun {
   StoppableRun(CompactGraph g, bool stopped) {
     component.graph = std::move(g);
     if (stopped) control.deadline = control.start;
-    run.component = &component;
-    run.control = &control;
-    run.settings = &settings;
-    run.clause_limit = 1'000'000;
+    set_up_run(run, component, control, settings);
   }
 };
 

@@ -13,9 +13,11 @@
 
 #include "engine_fixtures.hpp"
 #include "solve/engines/cube_worker.hpp"
-#include "solve/run/cube_desk.hpp"
 #include "solve/model/reduce.hpp"
+#include "solve/run/checkpoint.hpp"
+#include "solve/run/cube_desk.hpp"
 #include "solve/run/schedule.hpp"
+#include "solve/state/run_setup.hpp"
 
 namespace {
 
@@ -84,10 +86,7 @@ struct Elsewhere {
     for (const auto& run : *desk.runs) components.push_back(*run->component);
     for (Component& c : components) {
       auto run = std::make_unique<ComponentRun>();
-      run->component = &c;
-      run->control = &control;
-      run->settings = &settings;
-      run->clause_limit = 1'000'000;
+      set_up_run(*run, c, control, settings);
       runs.push_back(std::move(run));
       workers.push_back(std::make_unique<CubeWorker>());
       workers.back()->totalizer_limit = 1'000'000;
@@ -162,7 +161,7 @@ TEST(CubeDesk, ACheckpointRestoredGoesOnToTheSameOptimumAndOnlyForItsInput) {
     solve_with_desk(
         g, cubes_at_once(2),
         [&](CubeDesk& desk, DeskMoment moment) {
-          if (moment == DeskMoment::after) checkpoint = desk_checkpoint(desk);
+          if (moment == DeskMoment::after) checkpoint = checkpoint_text(desk);
         },
         0.001);
     ASSERT_FALSE(checkpoint.empty());
@@ -170,7 +169,7 @@ TEST(CubeDesk, ACheckpointRestoredGoesOnToTheSameOptimumAndOnlyForItsInput) {
     bool restored = false;
     std::string why;
     const Solved solved = solve_with_desk(g, cubes_at_once(2), [&](CubeDesk& desk, DeskMoment moment) {
-      if (moment == DeskMoment::before) restored = desk_restore(desk, checkpoint, why);
+      if (moment == DeskMoment::before) restored = restore_checkpoint(desk, checkpoint, why);
     });
     EXPECT_TRUE(restored) << why;
     EXPECT_TRUE(solved.closed);
@@ -182,7 +181,7 @@ TEST(CubeDesk, ACheckpointRestoredGoesOnToTheSameOptimumAndOnlyForItsInput) {
     for (std::int64_t& w : other.weight) w *= 2;
     bool other_restored = true;
     solve_with_desk(other, cubes_at_once(1), [&](CubeDesk& desk, DeskMoment moment) {
-      if (moment == DeskMoment::before) other_restored = desk_restore(desk, checkpoint, why);
+      if (moment == DeskMoment::before) other_restored = restore_checkpoint(desk, checkpoint, why);
     });
     EXPECT_FALSE(other_restored);
   }

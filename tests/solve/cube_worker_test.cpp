@@ -17,6 +17,7 @@
 #include "solve/model/reduce.hpp"
 #include "solve/model/repair.hpp"
 #include "solve/run/schedule.hpp"
+#include "solve/state/run_setup.hpp"
 
 namespace {
 
@@ -37,10 +38,7 @@ TEST(CubeWorkers, CloseEachComponentAtItsWeightedOptimum) {
     RunControl control;
     EngineSettings settings;
     ComponentRun run;
-    run.component = &components[i];
-    run.control = &control;
-    run.settings = &settings;
-    run.clause_limit = 1'000'000;
+    set_up_run(run, components[i], control, settings);
     std::vector<char> start = greedy_deletion_set(g, 0, {});
     offer_solution(run, start, total_weight(g, start), ClosedBy::upper_side);
     if (run.closed.load()) continue;

@@ -14,7 +14,8 @@
 #include "solve/engines/lower_side.hpp"
 #include "solve/engines/seed_packing.hpp"
 #include "solve/engines/upper_side.hpp"
-#include "solve/run/run_control.hpp"
+#include "solve/state/run_control.hpp"
+#include "solve/state/run_setup.hpp"
 
 namespace {
 
@@ -104,9 +105,7 @@ TEST_P(OneSideAlone, ClosesAtTheWeightedOptimumWithHonestBounds) {
     SCOPED_TRACE("component " + std::to_string(i) + ":\n" + small(g).edge_list());
     const std::int64_t optimum = min_weight_deletion(g);
     ComponentRun run;
-    run.component = &components[i];
-    run.control = &control;
-    run.settings = &settings_of_run;
+    set_up_run(run, components[i], control, settings_of_run);
     run.clause_limit = c.clause_limit;
     LowerSide lower;
     lower.variant = lower_variant(c.number, 0, c.number > 0);
@@ -196,10 +195,7 @@ TEST(SharedCores, AreForcedByTheClausesOfTheComponent) {
       SCOPED_TRACE("strategy " + std::to_string(number) + ", component " + std::to_string(i) + ":\n" +
                    small(g).edge_list());
       ComponentRun run;
-      run.component = &components[i];
-      run.control = &control;
-      run.settings = &settings_of_run;
-      run.clause_limit = 1'000'000;
+      set_up_run(run, components[i], control, settings_of_run);
       make_clauses(run);
       ASSERT_TRUE(run.clauses.complete);
       const std::size_t path_clauses = run.clauses.clauses.size();
@@ -239,9 +235,7 @@ TEST(LowerSideBudget, ASidePastTheBudgetKeepsThePackingBoundAlone) {
     };
     for (const BudgetCase& b : {BudgetCase{1, false}, BudgetCase{one_side - 1, false}, BudgetCase{0, true}}) {
       ComponentRun run;
-      run.component = &components[i];
-      run.control = &control;
-      run.settings = &settings_of_run;
+      set_up_run(run, components[i], control, settings_of_run);
       run.solver_budget = b.budget;
       LowerSide lower;
       lower.variant = lower_variant(0, 0, false);
@@ -262,10 +256,7 @@ TEST(LowerSideBudget, TheSecondSideFindsTheFirstOnesRoomTaken) {
   const EngineSettings settings_of_run;
   const Component& c = components.back();
   ComponentRun run;
-  run.component = &c;
-  run.control = &control;
-  run.settings = &settings_of_run;
-  run.clause_limit = 1'000'000;
+  set_up_run(run, c, control, settings_of_run);
   // Room for one side with every clause, and for less than the vertices of another.
   ClauseStore all;
   ASSERT_TRUE(add_all_clauses(c.graph, run.clause_limit, all));
@@ -293,10 +284,7 @@ TEST(LowerSideBudget, TheFirstSideNeedsRoomForItsVerticesAFurtherOneForItsClause
   };
   for (const SideCase& side : {SideCase{0, true}, SideCase{1, false}}) {
     ComponentRun run;
-    run.component = &c;
-    run.control = &control;
-    run.settings = &settings_of_run;
-    run.clause_limit = 1'000'000;
+    set_up_run(run, c, control, settings_of_run);
     run.solver_budget = budget;
     LowerSide lower;
     lower.variant = lower_variant(side.k, 0, true);

@@ -1,4 +1,4 @@
-#include "solve/run/component_run.hpp"
+#include "solve/state/component_run.hpp"
 
 #include <algorithm>
 

@@ -16,9 +16,9 @@
 #include "solve/model/reduce.hpp"
 #include "solve/model/repair.hpp"
 #include "solve/model/stop_poll.hpp"
-#include "solve/run/cube_search.hpp"
-#include "solve/run/run_control.hpp"
 #include "solve/settings/engine_settings.hpp"
+#include "solve/state/cube_search.hpp"
+#include "solve/state/run_control.hpp"
 
 struct ComponentRun {
   const Component* component = nullptr;  // the component solved

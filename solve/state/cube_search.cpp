@@ -1,4 +1,4 @@
-#include "solve/run/cube_search.hpp"
+#include "solve/state/cube_search.hpp"
 
 #include <algorithm>
 #include <cmath>

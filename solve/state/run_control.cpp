@@ -1,6 +1,6 @@
-#include "solve/run/run_control.hpp"
+#include "solve/state/run_control.hpp"
 
-#include "solve/run/memory.hpp"
+#include "solve/state/memory.hpp"
 
 void set_time_limit(RunControl& control, double seconds) {
   // Half the latest deadline the clock can hold, in seconds from the start,

@@ -1,4 +1,4 @@
-#include "solve/run/memory.hpp"
+#include "solve/state/memory.hpp"
 
 #include <fcntl.h>
 #include <sys/resource.h>

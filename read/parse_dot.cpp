@@ -5,6 +5,7 @@
 // own and no two share it, else by their node names.
 #include <graphviz/cgraph.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -18,8 +19,9 @@ namespace {
 // cgraph reports errors through one process-wide function.
 std::string dot_error;
 
+// cgraph hands a message over in pieces ("Error", ": ", the text).
 int keep_error(char* message) {
-  if (dot_error.empty()) dot_error = message;
+  dot_error += message;
   return 0;
 }
 
@@ -27,8 +29,11 @@ struct GraphClose {
   void operator()(Agraph_t* graph) const { agclose(graph); }
 };
 
+// The first message, without its "Error: " and line end.
 std::string trimmed(std::string text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  if (text.rfind("Error: ", 0) == 0) text.erase(0, 7);
+  text = text.substr(0, text.find('\n'));
+  while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;
 }
 
@@ -37,14 +42,16 @@ std::string trimmed(std::string text) {
 bool parse_dot(TextLines& lines, GraphInput& input, ReadFailure& failure) {
   const std::string text = whole_text(lines);
   dot_error.clear();
-  agseterr(AGMAX);
+  agseterr(AGERR);
   agseterrf(keep_error);
   std::unique_ptr<Agraph_t, GraphClose> graph(agmemread(text.c_str()));
   agseterrf(nullptr);
   agseterr(AGWARN);
   if (!graph || !dot_error.empty()) {
-    failure = {0, "expected a DOT graph, got an error: " +
-                      (dot_error.empty() ? std::string("no graph") : trimmed(dot_error))};
+    const std::string message = dot_error.empty() ? std::string("no graph") : trimmed(dot_error);
+    const std::size_t at = message.find("in line ");
+    failure = {at == std::string::npos ? 1 : std::strtoull(message.c_str() + at + 8, nullptr, 10),
+               "expected a DOT graph, got an error: " + message};
     return false;
   }
   std::unordered_map<Agnode_t*, VertexId> id;

@@ -101,25 +101,59 @@ bool is_multiline(std::string_view sample) {
   return vertices >= 2 && neighbours;
 }
 
+// The data lines of a sample (not blank, no '#' or '%' first), whole ones.
+template <typename Look>
+void for_each_data_line(std::string_view sample, Look look) {
+  while (!sample.empty()) {
+    const std::size_t end = sample.find('\n');
+    if (end == std::string_view::npos) return;
+    const std::string_view line = without_return(sample.substr(0, end));
+    sample.remove_prefix(end + 1);
+    if (!is_blank(line) && line[0] != '#' && line[0] != '%') look(line);
+  }
+}
+
+// Every line of the sample reads in the solver's own format: two names
+// between single spaces, '#' lines and empty ones skipped.
+bool reads_as_edges(std::string_view sample) {
+  bool all = true;
+  while (!sample.empty() && all) {
+    const std::size_t end = sample.find('\n');
+    if (end == std::string_view::npos) break;
+    const std::string_view line = sample.substr(0, end);
+    sample.remove_prefix(end + 1);
+    if (line.empty() || line[0] == '#') continue;
+    const std::string_view text = without_return(line);
+    std::size_t at = 0;
+    all = !next_field(text, at, false).empty() && !next_field(text, at, false).empty() &&
+          next_field(text, at, false).empty();
+  }
+  return all;
+}
+
 // A table that the fast edge-list readers take as well: names split at
 // spaces (edges, two a line) or at spaces and tabs (snap, konect when '%'
 // comments stand before), in its first two columns, no quotes.
 GraphFormat fast_format(const TableLayout& layout, std::string_view sample) {
   if (layout.kind != TableKind::edges || layout.index || layout.source != 0 || layout.target != 1 ||
-      layout.line_end != '\n' || sample.find('"') != std::string_view::npos)
+      layout.line_end != '\n')
     return GraphFormat::csv;
-  if (layout.separator == '\t' && sample.find(' ') != std::string_view::npos) return GraphFormat::csv;
   if (layout.separator != SPACE_SEPARATOR && layout.separator != '\t') return GraphFormat::csv;
+  bool plain = true;
+  for_each_data_line(sample, [&](std::string_view line) {
+    plain = plain && line.find('"') == std::string_view::npos &&
+            (layout.separator == SPACE_SEPARATOR || line.find(' ') == std::string_view::npos);
+  });
+  if (!plain) return GraphFormat::csv;
   bool hash = false, percent = false;
-  for (std::size_t at = 0; at < sample.size(); at = sample.find('\n', at) + 1) {
+  for (std::size_t at = 0; at < sample.size();) {
     hash = hash || sample[at] == '#';
     percent = percent || sample[at] == '%';
-    if (sample.find('\n', at) == std::string_view::npos) break;
+    const std::size_t end = sample.find('\n', at);
+    if (end == std::string_view::npos) break;
+    at = end + 1;
   }
   if (percent && !hash) return GraphFormat::konect;
-  if (layout.separator == SPACE_SEPARATOR && layout.fields == 2 && !percent &&
-      sample.find('\t') == std::string_view::npos)
-    return GraphFormat::edges;
   return percent ? GraphFormat::csv : GraphFormat::snap;
 }
 
@@ -135,17 +169,29 @@ bool choose_format(GraphFormat asked, std::string_view file_name, TextLines& lin
   first_line = FirstLine::guessed;
   chosen = asked;
   if (asked != GraphFormat::automatic && !is_table(asked)) return true;
-  const std::string_view sample = lines.peek(FIRST_DETECTION_BYTES);
-  const bool whole = sample.size() < FIRST_DETECTION_BYTES;
+  // Content wins over the name where it shows its format by its signs.
+  if (asked == GraphFormat::automatic) {
+    chosen = format_of_lines(lines);
+    if (chosen != GraphFormat::csv && chosen != GraphFormat::edges) return true;
+  }
+  // The sample holds some lines of data, past long comments. (A later
+  // peek may move the text it views: none comes.)
+  std::string_view sample;
+  bool whole = false;
+  for (std::size_t bytes = FIRST_DETECTION_BYTES;; bytes *= 2) {
+    const std::string_view got = lines.peek(bytes + 1);
+    whole = got.size() <= bytes;
+    sample = got.substr(0, bytes);
+    bool data = false;
+    for_each_data_line(sample, [&data](std::string_view) { data = true; });
+    if (data || whole || bytes >= DETECTION_BYTES) break;
+  }
   TableRefusal refusal;
   const auto refused = [&] {
     failure = {refusal.line, refusal.message};
     return false;
   };
   if (is_table(asked)) return decide_table(sample, whole, asked, file_name, layout, refusal) || refused();
-  // Content wins over the name where it shows its format by its signs.
-  chosen = format_of_lines(lines);
-  if (chosen != GraphFormat::csv && chosen != GraphFormat::edges) return true;
   const GraphFormat by_name = format_of_name(file_name);
   if (by_name != GraphFormat::automatic && by_name != GraphFormat::csv) {
     chosen = by_name;
@@ -156,7 +202,17 @@ bool choose_format(GraphFormat asked, std::string_view file_name, TextLines& lin
     chosen = is_lgl(sample) ? GraphFormat::lgl : GraphFormat::multiline;
     return true;
   }
-  if (!decide_text_format(sample, whole, file_name, chosen, layout, refusal)) return refused();
+  // What reads as the solver's own format reads so, but where a separator
+  // other than spaces cuts every line alike (names with spaces between
+  // tabs, commas or semicolons).
+  const bool edges = line_end_of(sample) == '\n' && reads_as_edges(whole ? std::string(sample) + "\n" : sample);
+  const bool decided = decide_text_format(sample, whole, file_name, chosen, layout, refusal);
+  if ((edges || (!decided && refusal.no_separator)) && (!decided || layout.separator == SPACE_SEPARATOR ||
+                (chosen != GraphFormat::csv && chosen != GraphFormat::matrix))) {
+    chosen = GraphFormat::edges;
+    return true;
+  }
+  if (!decided) return refused();
   if (chosen == GraphFormat::csv) {
     chosen = fast_format(layout, sample);
     if (chosen != GraphFormat::csv) first_line = layout.header ? FirstLine::header : FirstLine::edge;

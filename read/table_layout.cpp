@@ -127,6 +127,17 @@ std::vector<char> separators_for(std::string_view file_name) {
   return {',', ';', '\t', '|'};
 }
 
+// A header of names over rows of one field more: R's write.table names
+// no column for its row names.
+bool lacks_row_names(const Sample& s) {
+  const Counts rest = counts_of(s.records, 1);
+  const auto& first = s.records[0].fields;
+  if (s.records.size() < 3 || !rest.consistent() || first.size() + 1 != rest.least || rest.least < 3) return false;
+  for (const std::string& field : first)
+    if (is_number(field)) return false;
+  return true;
+}
+
 // The sample cut by the separator that fits its records best: every record
 // of two or more fields, all alike, first; then spaces, all alike; then a
 // separator in every record, the numbers varying (an adjacency list); then
@@ -142,7 +153,7 @@ bool choose_separator(std::string_view text, bool whole, char line_end, std::str
   const auto alike = [](const Sample& s) {
     const Counts rest = counts_of(s.records, 1);
     const std::size_t first = s.records[0].fields.size();
-    return first >= 2 && (s.records.size() == 1 || (rest.consistent() && (first == rest.least || first + 1 == rest.least)));
+    return first >= 2 && (s.records.size() == 1 || (rest.consistent() && (first == rest.least || lacks_row_names(s))));
   };
   const auto separated = [](const Sample& s) { return counts_of(s.records, 0).least >= 2; };
   for (const Sample& s : tried)
@@ -153,6 +164,9 @@ bool choose_separator(std::string_view text, bool whole, char line_end, std::str
   // An adjacency list with vertices alone on their lines.
   for (const Sample& s : tried)
     if (counts_of(s.records, 0).most >= 3) return chosen = s, true;
+  // A separator in the first line: the lines without it are wrong.
+  for (const Sample& s : tried)
+    if (s.records[0].fields.size() >= 2) return chosen = s, true;
   if (spaced_ok) return chosen = spaced, true;
   return false;
 }
@@ -261,7 +275,7 @@ bool is_header(const Sample& s) {
     return known >= 2;
   }
   const Counts rest = counts_of(r, 1);
-  if (rest.consistent() && first.size() + 1 == rest.least) return true;
+  if (lacks_row_names(s)) return true;
   if (rest.consistent() && first.size() == rest.least && first[0].empty()) {
     bool named = true;
     for (std::size_t i = 1; i < first.size(); ++i) named = named && !first[i].empty();
@@ -353,7 +367,8 @@ std::string uneven(const Sample& s, std::size_t expected, TableRefusal& refusal)
       refusal.line = record.line;
       return "expected " + std::to_string(expected) + " fields separated by " + separator_name(s.separator) +
              " as on the lines before, got " + std::to_string(record.fields.size()) + ": " + quoted_text(record) +
-             " (an adjacency list? --format adjlist reads one; names with spaces need another separator)";
+             " (an adjacency list? --format adjlist reads one; --format snap reads the first two fields of each line; "
+             "names with spaces need another separator)";
     }
   return "";
 }
@@ -453,7 +468,7 @@ bool decide_table(std::string_view sample, bool whole, GraphFormat format, std::
     // writes the last so).
     bool alone = false;
     for (const Record& record : s.records) alone = alone || record.fields.size() == 1;
-    if (automatic && !layout.header && !weights && (alone || s.separator == ';')) {
+    if (automatic && !layout.header && !weights && body.most >= 3 && (alone || s.separator == ';')) {
       layout.kind = TableKind::adjacency;
       describe(s, layout);
       return true;
@@ -467,7 +482,8 @@ bool decide_table(std::string_view sample, bool whole, GraphFormat format, std::
   if (layout.fields < 2) {
     refusal = {s.records[from < s.records.size() ? from : 0].line,
                "expected two fields separated by " + separator_name(s.separator) + ", got " +
-                   quoted_text(s.records[from < s.records.size() ? from : 0])};
+                   quoted_text(s.records[from < s.records.size() ? from : 0]),
+               all.most < 2};
     return false;
   }
   if (layout.header) {

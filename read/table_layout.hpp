@@ -30,6 +30,7 @@ struct TableLayout {
 struct TableRefusal {
   std::uint64_t line = 0;
   std::string message;
+  bool no_separator = false;  // no line holds two fields: the edge list's own message says more
 };
 
 // Decides the layout of the text that starts with `sample` (`whole`: the

@@ -43,6 +43,7 @@ bool parse_dot(TextLines& lines, GraphInput& input, ReadFailure& failure) {
   const std::string text = whole_text(lines);
   dot_error.clear();
   agseterr(AGERR);
+  agreadline(1);  // cgraph counts lines on from its last reading else
   agseterrf(keep_error);
   std::unique_ptr<Agraph_t, GraphClose> graph(agmemread(text.c_str()));
   agseterrf(nullptr);

@@ -322,8 +322,6 @@ const FileCase kDialectCases[] = {
           GraphFormat::dot),
     reads("dot_labels", kAuto, "g.gv", "graph {\n n1 [label=\"Jane Doe\"]\n n2 [label=\"Bob\"]\n n1 -- n2\n}\n",
           "Jane_Doe Bob\n", 2, GraphFormat::dot),
-    fails("dot_syntax_error", kAuto, "", "graph {\n a -- \n}\n", 3,
-          "expected a DOT graph, got an error: syntax error in line 3 near '}'"),
     reads("csv_old_mac_line_ends", kAuto, "x.csv", "a,b\rb,c\r", "a b\nb c\n", 3, GraphFormat::csv, "*"),
     reads("konect_comment_over_three_columns", kAuto, "", "% a comment\n1 2 1\n2 3 1\n", "1 2\n2 3\n", 3,
           GraphFormat::konect),
@@ -399,6 +397,19 @@ TEST(Csv, AQuotedFieldHoldsALineEnd) {
   EXPECT_EQ(bad.failure.line, 2u);
   EXPECT_EQ(bad.failure.message, "expected fields separated by commas, a quoted one closed before the next separator "
                                  "(RFC 4180), got \"\"c\"x,d\"");
+}
+
+}  // namespace
+
+namespace {
+
+// cgraph's own message and line: it goes on counting lines in the reading
+// after a failed one, so a process reads one DOT file with an error.
+TEST(Dot, ASyntaxErrorIsCgraphsMessageAtItsLine) {
+  Read r = read_text("graph {\n a -- \n}\n", GraphFormat::automatic);
+  ASSERT_FALSE(r.ok);
+  EXPECT_EQ(r.failure.message, "expected a DOT graph, got an error: syntax error in line 3 near '}'");
+  EXPECT_EQ(r.failure.line, 3u);
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ bool names_columns(std::string_view text, const NamedRules& rules) {
   std::size_t at = 0;
   for (std::string_view field = next_field(text, at, rules.tabs); !field.empty(); field = next_field(text, at, rules.tabs))
     fields.emplace_back(field);
-  return names_the_ends(fields);
+  return names_the_ends(fields, false);
 }
 
 // The first line of `lines`, not consumed.

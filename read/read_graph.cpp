@@ -154,6 +154,9 @@ GraphFormat fast_format(const TableLayout& layout, std::string_view sample) {
     at = end + 1;
   }
   if (percent && !hash) return GraphFormat::konect;
+  bool tabs = false;
+  for_each_data_line(sample, [&tabs](std::string_view line) { tabs = tabs || line.find('\t') != std::string_view::npos; });
+  if (layout.separator == SPACE_SEPARATOR && layout.fields == 2 && !tabs && !percent) return GraphFormat::edges;
   return percent ? GraphFormat::csv : GraphFormat::snap;
 }
 
@@ -207,9 +210,14 @@ bool choose_format(GraphFormat asked, std::string_view file_name, TextLines& lin
   // tabs, commas or semicolons).
   const bool edges = line_end_of(sample) == '\n' && reads_as_edges(whole ? std::string(sample) + "\n" : sample);
   const bool decided = decide_text_format(sample, whole, file_name, chosen, layout, refusal);
-  if ((edges || (!decided && refusal.no_separator)) && (!decided || layout.separator == SPACE_SEPARATOR ||
+  // Lines split at spaces that no table reads for sure are an edge list
+  // with a bad line: its own message names it.
+  const bool spaced_refusal = !decided && layout.separator == SPACE_SEPARATOR && layout.line_end == '\n';
+  if ((edges || spaced_refusal || (!decided && refusal.no_separator)) &&
+      (!decided || layout.separator == SPACE_SEPARATOR ||
                 (chosen != GraphFormat::csv && chosen != GraphFormat::matrix))) {
     chosen = GraphFormat::edges;
+    if (decided && layout.separator == SPACE_SEPARATOR) first_line = layout.header ? FirstLine::header : FirstLine::edge;
     return true;
   }
   if (!decided) return refused();

@@ -45,10 +45,10 @@ bool is_letters(std::string_view text) {
 
 // Normalised names that are the two ends: a pair of END_NAMES, or one word
 // with 1 and 2 (node1, V1, protein1) or a and b (nodeA, interactorA) after it.
-bool are_ends(const std::string& a, const std::string& b) {
+bool are_ends(const std::string& a, const std::string& b, bool numbered = true) {
   for (const auto& [first, second] : END_NAMES)
     if (a == first && b == second) return true;
-  if (a.size() < 2 || b.size() != a.size() || a.substr(0, a.size() - 1) != b.substr(0, b.size() - 1)) return false;
+  if (!numbered || a.size() < 2 || b.size() != a.size() || a.substr(0, a.size() - 1) != b.substr(0, b.size() - 1)) return false;
   const std::string base = a.substr(0, a.size() - 1);
   return is_letters(base) && ((a.back() == '1' && b.back() == '2') || (a.back() == 'a' && b.back() == 'b'));
 }
@@ -57,14 +57,6 @@ bool is_attribute(const std::string& name) {
   for (std::string_view known : ATTRIBUTE_NAMES)
     if (name == known) return true;
   return false;
-}
-
-// An end name of some pair, alone.
-bool is_end_name(const std::string& name) {
-  for (const auto& [first, second] : END_NAMES)
-    if (name == first || name == second) return true;
-  const char last = name.empty() ? 0 : name.back();
-  return name.size() >= 2 && is_letters(name.substr(0, name.size() - 1)) && (last == '1' || last == '2');
 }
 
 std::string separator_name(char separator) {
@@ -269,11 +261,7 @@ bool is_sif(const Sample& s) {
 bool is_header(const Sample& s) {
   const auto& r = s.records;
   const auto& first = r[0].fields;
-  if (r.size() < 2) {
-    std::size_t known = 0;
-    for (const std::string& f : first) known += is_end_name(normalised(f)) || is_attribute(normalised(f));
-    return known >= 2;
-  }
+  if (r.size() < 2) return names_the_ends(first, false);
   const Counts rest = counts_of(r, 1);
   if (lacks_row_names(s)) return true;
   if (rest.consistent() && first.size() == rest.least && first[0].empty()) {
@@ -281,7 +269,14 @@ bool is_header(const Sample& s) {
     for (std::size_t i = 1; i < first.size(); ++i) named = named && !first[i].empty();
     if (named) return true;
   }
-  if (names_the_ends(first)) return true;
+  // Names of the ends, unless they are names of vertices too (v1 v2 over
+  // v2 v3 is an edge).
+  std::unordered_set<std::string> below;
+  for (std::size_t i = 1; i < r.size(); ++i)
+    for (const std::string& field : r[i].fields) below.insert(field);
+  bool named_below = false;
+  for (const std::string& field : first) named_below = named_below || below.count(field) > 0;
+  if (names_the_ends(first, true) && !named_below) return true;
   for (const std::string& field : first)
     if (is_number(field)) return false;
   for (std::size_t column = 0; column < first.size(); ++column) {
@@ -379,10 +374,10 @@ bool decimal(const std::string& field) {
 
 }  // namespace
 
-bool names_the_ends(const std::vector<std::string>& fields) {
+bool names_the_ends(const std::vector<std::string>& fields, bool numbered) {
   for (std::size_t i = 0; i < fields.size(); ++i)
     for (std::size_t j = i + 1; j < fields.size(); ++j)
-      if (are_ends(normalised(fields[i]), normalised(fields[j]))) return true;
+      if (are_ends(normalised(fields[i]), normalised(fields[j]), numbered)) return true;
   return false;
 }
 

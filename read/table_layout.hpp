@@ -49,8 +49,9 @@ char line_end_of(std::string_view sample);
 bool is_number(std::string_view field);
 
 // Two of the fields are usual names of the ends of an edge (source and
-// target, from and to, node1 and node2, V1 and V2, protein1 and protein2).
-bool names_the_ends(const std::vector<std::string>& fields);
+// target, from and to, ...; with `numbered`, also a word with 1 and 2
+// after it: node1 and node2, V1 and V2, protein1 and protein2).
+bool names_the_ends(const std::vector<std::string>& fields, bool numbered);
 
 // The format a plain text of lines is in when auto chooses among the
 // formats of tables: edges, snap or konect for the simple whitespace lists

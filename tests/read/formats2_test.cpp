@@ -336,10 +336,10 @@ const FileCase kDialectCases[] = {
           GraphFormat::konect),
     fails("edge_list_old_mac_line_ends", kAuto, "", "a b\rc d e\r", 2,
           "expected 2 fields separated by spaces as on the lines before, got 3: \"c d e\"" + kMore),
-    fails("spaced_names_between_spaces", kAuto, "g.ncol", "Napoleon X Myriel\nMyriel Valjean\n", 2,
-          "expected 3 fields separated by spaces as on the lines before, got 2: \"Myriel Valjean\"" + kMore),
-    fails("adjacency_list_of_weights", kAuto, "", "a b 0.5\nb c\n", 2,
-          "expected 3 fields separated by spaces as on the lines before, got 2: \"b c\"" + kMore),
+    fails("spaced_names_between_spaces", kAuto, "g.ncol", "Napoleon X Myriel\nMyriel Valjean\n", 1,
+          "expected two names separated by spaces, got \"Napoleon X Myriel\""),
+    fails("adjacency_list_of_weights", kAuto, "", "a b 0.5\nb c\n", 1,
+          "expected two names separated by spaces, got \"a b 0.5\""),
 };
 
 const auto kCaseName = [](const auto& info) { return std::string(info.param.name); };

@@ -13,6 +13,9 @@ constexpr std::pair<std::string_view, GraphFormat> EXTENSIONS[] = {
     {".gr", GraphFormat::pace},     {".pace", GraphFormat::pace},   {".gml", GraphFormat::gml},
     {".graphml", GraphFormat::graphml}, {".xml", GraphFormat::graphml}, {".net", GraphFormat::pajek},
     {".paj", GraphFormat::pajek},   {".csv", GraphFormat::csv},     {".tsv", GraphFormat::csv},
+    {".gexf", GraphFormat::gexf},   {".json", GraphFormat::json},   {".dot", GraphFormat::dot},
+    {".gv", GraphFormat::dot},      {".vna", GraphFormat::vna},     {".lgl", GraphFormat::lgl},
+    {".sif", GraphFormat::sif},     {".adjlist", GraphFormat::adjlist},
 };
 
 // KONECT files are named out.NAME.
@@ -74,21 +77,6 @@ bool is_xml_start(std::string_view line) {
   return line.substr(0, 5) == "<?xml" || line.substr(0, 8) == "<graphml";
 }
 
-// A comma- or semicolon-separated line of two or more fields, none empty
-// or holding a space or tab but at its ends.
-bool is_separated_line(std::string_view line, char separator) {
-  if (line.find(separator) == std::string_view::npos) return false;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t end = line.find(separator, start);
-    std::string_view field = line.substr(start, end == std::string_view::npos ? end : end - start);
-    std::size_t at = 0;
-    if (next_field(field, at, true).empty() || !next_field(field, at, true).empty()) return false;
-    if (end == std::string_view::npos) return true;
-    start = end + 1;
-  }
-}
-
 // The DIMACS problem lines of other problems than graphs: "p sp", "p max", ...
 bool is_dimacs_problem(std::string_view line, std::string_view& word) {
   std::size_t at = 0;
@@ -97,24 +85,31 @@ bool is_dimacs_problem(std::string_view line, std::string_view& word) {
   return word == "sp" || word == "max" || word == "min" || word == "asn" || word == "cut";
 }
 
-// What a line of a format not read shows; empty for any other line.
-std::string unread_line(std::string_view line, std::string_view whole) {
+// A DOT start: "graph {", "digraph NAME {", "strict graph {", in any case.
+bool is_dot_start(std::string_view line) {
   const std::string_view first = first_two_fields(line).first;
-  if (line.substr(0, 5) == "<gexf" || (line.substr(0, 5) == "<?xml" && whole.find("<gexf") != std::string_view::npos))
-    return "a GEXF file (\"<gexf\")";
-  // DOT: "graph {", "digraph NAME {", "strict graph {", in any case.
   const std::string_view keyword = first.substr(0, first.find('{'));
   const auto is = [keyword](std::string_view lower) {
     return keyword.size() == lower.size() && starts_with_word(keyword, lower);
   };
-  const bool dot_word = is("graph") || is("digraph") || is("strict");
-  if (const std::size_t brace = line.find('{'); dot_word && brace != std::string_view::npos)
-    return "a DOT file (\"" + std::string(line.substr(0, std::min(brace + 1, QUOTED_LINE_BYTES))) + "\")";
-  if (!line.empty() && line[0] == '{') return "a JSON file (\"{\")";
+  return (is("graph") || is("digraph") || is("strict")) && line.find('{') != std::string_view::npos;
+}
+
+// A NetDraw VNA start: "*node data" or "*tie data", in any case.
+bool is_vna_start(std::string_view line) {
+  return starts_with_word(line, "*node data") || starts_with_word(line, "*tie data") ||
+         starts_with_word(line, "*node properties");
+}
+
+// What a line of a format not read shows; empty for any other line.
+std::string unread_line(std::string_view line) {
   std::string_view word;
   if (is_dimacs_problem(line, word))
     return "a DIMACS " + std::string(word == "sp" ? "shortest-path" : word == "asn" ? "assignment" : "flow") +
            " file (\"p " + std::string(word) + "\")";
+  if (starts_with_word(line, "dl ") || starts_with_word(line, "dl\t"))
+    return "a UCINET DL file (\"" + std::string(line.substr(0, std::min<std::size_t>(line.size(), 40))) +
+           "\"; export it from UCINET as an edge list or a matrix)";
   return "";
 }
 
@@ -135,6 +130,7 @@ GraphFormat format_of_name(std::string_view file_name) {
 }
 
 bool decide_format_of_text(std::string_view start, GraphFormat& format) {
+  const std::string_view whole = start;
   const auto decided = [&format](GraphFormat f) {
     format = f;
     return true;
@@ -155,9 +151,15 @@ bool decide_format_of_text(std::string_view start, GraphFormat& format) {
     // line of text.
     if (first_text && !is_blank(line) && line[0] != '#' && line[0] != '%') {
       first_text = false;
+      if (line.substr(0, 5) == "<gexf" || (is_xml_start(line) && whole.find("<gexf") != std::string_view::npos &&
+                                           whole.find("<graphml") == std::string_view::npos))
+        return decided(GraphFormat::gexf);
       if (is_xml_start(line)) return decided(GraphFormat::graphml);
       if (is_pajek_start(line)) return decided(GraphFormat::pajek);
       if (is_gml_start(line)) return decided(GraphFormat::gml);
+      if (is_dot_start(line)) return decided(GraphFormat::dot);
+      if (line[0] == '{') return decided(GraphFormat::json);
+      if (is_vna_start(line)) return decided(GraphFormat::vna);
     }
     if (line.empty() || line[0] == '#' || line[0] == '%') continue;
     if (is_dimacs_comment(line)) {
@@ -171,23 +173,13 @@ bool decide_format_of_text(std::string_view start, GraphFormat& format) {
       return decided(word == "edge" || word == "col" ? GraphFormat::dimacs : GraphFormat::pace);
     }
     if (dimacs_comments) return decided(GraphFormat::edges);
-    if (is_separated_line(line, ',') || is_separated_line(line, ';')) return decided(GraphFormat::csv);
-    std::size_t at = 0;
-    bool two_names = !next_field(line, at, false).empty() && !next_field(line, at, false).empty() &&
-                     next_field(line, at, false).empty();
-    if (two_names) return decided(GraphFormat::edges);
-    return decided(field_count(line, 2) == 2 ? GraphFormat::snap : GraphFormat::edges);
+    // Lines of a table: its layout decides.
+    return decided(GraphFormat::csv);
   }
   return false;
 }
 
-GraphFormat format_of_text(std::string_view start) {
-  GraphFormat format = GraphFormat::edges;
-  return decide_format_of_text(start, format) ? format : GraphFormat::edges;
-}
-
 UnreadFormat unread_format(std::string_view start) {
-  const std::string_view whole = start;
   std::uint64_t number = 0;
   while (!start.empty()) {
     std::size_t end = start.find('\n');
@@ -196,7 +188,7 @@ UnreadFormat unread_format(std::string_view start) {
     start.remove_prefix(end + 1);
     ++number;
     if (is_blank(line) || line[0] == '#' || line[0] == '%' || is_dimacs_comment(line)) continue;
-    std::string what = unread_line(line, whole);
+    std::string what = unread_line(line);
     return {what, what.empty() ? 0 : number};
   }
   return {};

@@ -22,13 +22,12 @@ constexpr std::size_t FIRST_DETECTION_BYTES = std::size_t{1} << 16;
 // The format a file name's extension names, or automatic when none.
 GraphFormat format_of_name(std::string_view file_name);
 
-// The format the whole lines of `start` show (a line cut off by its end
-// tells nothing); false when they do not decide, as when every one is a
-// comment.
+// The format the whole lines of `start` show by their own signs (a line
+// cut off by its end tells nothing): csv for lines of a table, whose
+// layout then decides; false when they do not decide, as when every one
+// is a comment.
 bool decide_format_of_text(std::string_view start, GraphFormat& format);
 
-// The format the start of a text looks like; edges when nothing else fits.
-GraphFormat format_of_text(std::string_view start);
 
 // A file of a format that is not read, known by its first line of text
 // (comments and blank lines passed over). The name tells nothing: an edge

@@ -9,6 +9,10 @@ constexpr std::pair<GraphFormat, const char*> FORMAT_NAMES[] = {
     {GraphFormat::konect, "konect"},  {GraphFormat::mtx, "mtx"},       {GraphFormat::metis, "metis"},
     {GraphFormat::dimacs, "dimacs"},  {GraphFormat::pace, "pace"},    {GraphFormat::gml, "gml"},
     {GraphFormat::graphml, "graphml"}, {GraphFormat::pajek, "pajek"}, {GraphFormat::csv, "csv"},
+    {GraphFormat::matrix, "matrix"},  {GraphFormat::adjlist, "adjlist"}, {GraphFormat::multiline, "multiline-adjlist"},
+    {GraphFormat::lgl, "lgl"},
+    {GraphFormat::sif, "sif"},        {GraphFormat::gexf, "gexf"},    {GraphFormat::json, "json"},
+    {GraphFormat::dot, "dot"},        {GraphFormat::vna, "vna"},
 };
 
 }  // namespace

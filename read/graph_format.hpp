@@ -5,7 +5,10 @@
 #include <string_view>
 #include <vector>
 
-enum class GraphFormat { automatic, edges, snap, konect, mtx, metis, dimacs, pace, gml, graphml, pajek, csv };
+enum class GraphFormat {
+  automatic, edges, snap, konect, mtx, metis, dimacs, pace, gml, graphml, pajek, csv,
+  matrix, adjlist, multiline, lgl, sif, gexf, json, dot, vna
+};
 
 // Sets `format` from its command-line name ("auto", "edges", ...); false
 // for an unknown name.

@@ -3,8 +3,11 @@
 // label \"x\" ... ]" lists declare the vertices (isolated ones too), its
 // "edge [ source A target B ... ]" lists the edges, by node id. "directed
 // 1" and every other key are passed over, with the lists they hold. The
-// vertices are named by their labels when every node has one and no two
-// share it, else by their ids. '#' starts a comment up to the line's end.
+// vertices are named by their labels (or, without a label, their "name",
+// as igraph writes it) when every node has one and no two share it, else
+// by their ids. Character entities in strings ("&#38;", "&amp;", "&#233;",
+// as networkx writes '&', '"' and accents) are decoded. '#' starts a
+// comment up to the line's end.
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -97,6 +100,64 @@ struct GmlEdge {
   std::uint64_t line = 0;  // the line of its "edge"
 };
 
+// `code` in UTF-8.
+void append_utf8(std::string& out, std::uint32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// The value of the entity that `text` starts with ("&#38;", "&#x26;",
+// "&amp;", ...) and its length; 0 when it starts with none.
+std::size_t entity(std::string_view text, std::string& out) {
+  static constexpr std::pair<std::string_view, char> NAMED[] = {
+      {"&amp;", '&'}, {"&quot;", '"'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&apos;", '\''}};
+  for (const auto& [name, c] : NAMED)
+    if (text.substr(0, name.size()) == name) {
+      out += c;
+      return name.size();
+    }
+  if (text.size() < 4 || text[1] != '#') return 0;
+  const bool hex = text[2] == 'x' || text[2] == 'X';
+  std::uint32_t code = 0;
+  std::size_t at = hex ? 3 : 2;
+  const std::size_t first = at;
+  for (; at < text.size() && at < first + 8; ++at) {
+    const char c = text[at];
+    int digit = c >= '0' && c <= '9' ? c - '0' : -1;
+    if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    if (digit < 0) break;
+    code = code * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit);
+  }
+  if (at == first || at >= text.size() || text[at] != ';' || code == 0 || code > 0x10FFFF) return 0;
+  append_utf8(out, code);
+  return at + 1;
+}
+
+std::string decoded(const std::string& text) {
+  if (text.find('&') == std::string::npos) return text;
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t used = text[i] == '&' ? entity(std::string_view(text).substr(i), out) : 0;
+    if (used == 0) out += text[i++];
+    else i += used;
+  }
+  return out;
+}
+
 bool fail(ReadFailure& failure, std::uint64_t line, std::string message) {
   failure = {line, std::move(message)};
   return false;
@@ -158,13 +219,13 @@ bool parse_gml(TextLines& lines, GraphInput& input, ReadFailure& failure) {
       continue;
     }
     if (here == Context::node && key == "id") {
-      nodes.back().id = value;
+      nodes.back().id = v == Token::string ? decoded(value) : value;
       nodes.back().has_id = true;
-    } else if (here == Context::node && key == "label") {
-      nodes.back().label = value;
+    } else if (here == Context::node && (key == "label" || (key == "name" && !nodes.back().has_label))) {
+      nodes.back().label = v == Token::string ? decoded(value) : value;
       nodes.back().has_label = true;
     } else if (here == Context::edge && (key == "source" || key == "target")) {
-      (key == "source" ? edges.back().source : edges.back().target) = value;
+      (key == "source" ? edges.back().source : edges.back().target) = v == Token::string ? decoded(value) : value;
       (key == "source" ? edges.back().has_source : edges.back().has_target) = true;
     }
   }

@@ -15,6 +15,7 @@
 #include "read/fields.hpp"
 #include "read/name_table.hpp"
 #include "read/parsers.hpp"
+#include "read/table_layout.hpp"
 
 namespace {
 
@@ -76,9 +77,12 @@ bool is_word(std::string_view field) {
   return true;
 }
 
+// A vertex number of any length (Twitter's ids run to 19 digits).
 bool is_digits(std::string_view field) {
-  std::uint64_t value = 0;
-  return parse_count(field, ~std::uint64_t{0} / 10, value);
+  if (field.empty()) return false;
+  for (char c : field)
+    if (c < '0' || c > '9') return false;
+  return true;
 }
 
 // A line that may name the columns: two different words, and for the
@@ -90,6 +94,16 @@ bool may_be_header(std::string_view text, const NamedRules& rules) {
   for (std::string_view more = next_field(text, at, rules.tabs); !more.empty(); more = next_field(text, at, rules.tabs))
     if (!is_word(more)) return false;
   return true;
+}
+
+// A line that names the columns whatever follows: the usual names of the
+// two ends (source target, from to, protein1 protein2, ...).
+bool names_columns(std::string_view text, const NamedRules& rules) {
+  std::vector<std::string> fields;
+  std::size_t at = 0;
+  for (std::string_view field = next_field(text, at, rules.tabs); !field.empty(); field = next_field(text, at, rules.tabs))
+    fields.emplace_back(field);
+  return names_the_ends(fields, false);
 }
 
 // The first line of `lines`, not consumed.
@@ -138,7 +152,8 @@ bool parse_bipartite(TextLines& lines, GraphInput& input, ReadFailure& failure) 
 
 }  // namespace
 
-bool parse_named(TextLines& lines, GraphFormat format, GraphInput& input, ReadFailure& failure) {
+bool parse_named(TextLines& lines, GraphFormat format, FirstLine first_line_is, GraphInput& input,
+                 ReadFailure& failure) {
   const NamedRules rules = rules_of(format);
   if (format == GraphFormat::konect) {
     const std::string_view first = first_line(lines);
@@ -177,7 +192,14 @@ bool parse_named(TextLines& lines, GraphFormat format, GraphInput& input, ReadFa
     }
     if (!first_line_seen) {
       first_line_seen = true;
-      if (may_be_header(text, rules)) {
+      const bool header = first_line_is == FirstLine::header ||
+                          (first_line_is == FirstLine::guessed && names_columns(text, rules));
+      if (header) {
+        input.notes.push_back("line " + std::to_string(lines.line_number()) + " \"" +
+                              std::string(text.substr(0, QUOTED_LINE_BYTES)) + "\" taken as a header and skipped");
+        continue;
+      }
+      if (first_line_is == FirstLine::guessed && may_be_header(text, rules)) {
         held_first = first;
         held_second = second;
         held_text = text.substr(0, QUOTED_LINE_BYTES);

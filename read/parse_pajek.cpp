@@ -72,7 +72,9 @@ bool parse_pajek(TextLines& lines, GraphInput& input, ReadFailure& failure) {
     std::size_t at = 0;
     if (text[0] == '*') {
       const std::string keyword = lower(next_field(text, at, true));
-      if (keyword == "*vertices") {
+      if (keyword == "*vertices" && section == Section::other) {
+        // A *Partition or *Vector gives its own length so.
+      } else if (keyword == "*vertices") {
         if (declared) return fail(failure, lines, "one \"*Vertices N\" line", line);
         if (!parse_count(next_field(text, at, true), MOST_PAJEK_VERTICES, n))
           return fail(failure, lines, "\"*Vertices N\" with N a vertex count", line);

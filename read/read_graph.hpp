@@ -46,6 +46,11 @@ struct ReadFailure {
 bool read_graph(std::istream& in, GraphFormat format, std::string_view file_name, GraphInput& input,
                 ReadFailure& failure, const ReadWatch& watch = {});
 
+// The format read_graph reads a plain (not gzip) text in when asked for
+// `format`: edges only for the solver's own format from the first line
+// on, and when it would refuse the text.
+GraphFormat format_to_read(std::string_view text, GraphFormat format, std::string_view file_name);
+
 // read_graph on the file `path`, "-" being the standard input.
 bool read_graph_file(const std::string& path, GraphFormat format, GraphInput& input, ReadFailure& failure,
                      const ReadWatch& watch = {});

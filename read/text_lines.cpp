@@ -26,7 +26,7 @@ bool TextLines::fill() {
 bool TextLines::next(std::string_view& line) {
   std::size_t searched = begin_;
   for (;;) {
-    const void* found = std::memchr(buffer_.data() + searched, '\n', end_ - searched);
+    const void* found = std::memchr(buffer_.data() + searched, line_end_, end_ - searched);
     if (found) {
       std::size_t at = static_cast<const char*>(found) - buffer_.data();
       if (at - begin_ > line_limit_) throw LineTooLong{line_number_ + 1, line_limit_};
@@ -51,4 +51,15 @@ std::string_view TextLines::peek(std::size_t bytes) {
   while (end_ - begin_ < bytes && fill()) {
   }
   return std::string_view(buffer_.data() + begin_, end_ - begin_);
+}
+
+std::string whole_text(TextLines& lines) {
+  std::string text;
+  for (;;) {
+    const std::string_view block = lines.peek(TEXT_BLOCK_BYTES);
+    if (block.empty()) return text;
+    check_watch(lines.watch(), text.size() + block.size());
+    text.append(block);
+    lines.skip(block.size());
+  }
 }

@@ -1,11 +1,12 @@
 // The lines of an input, read in large blocks and handed out as views of
-// the buffer. Lines end at '\n'; a last line without one still counts. A
+// the buffer. Lines end at '\n' (or another byte set); a last line without one still counts. A
 // line may be at most a set number of bytes long, so that an input with no
 // line ends (/dev/zero) is refused at once instead of filling the memory.
 #pragma once
 
 #include <cassert>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +50,10 @@ class TextLines {
     begin_ += bytes;
   }
 
+  // Sets the byte that ends a line from now on ('\n' at first; '\r' for
+  // text with old Mac line ends).
+  void set_line_end(char end) { line_end_ = end; }
+
   // Sets the longest line allowed from now on (MOST_LINE_BYTES at first).
   void set_line_limit(std::size_t bytes) { line_limit_ = bytes; }
 
@@ -66,4 +71,9 @@ class TextLines {
   bool ended_ = false;
   std::uint64_t line_number_ = 0;
   std::size_t line_limit_ = MOST_LINE_BYTES;
+  char line_end_ = '\n';
 };
+
+// The rest of the text at once, for the formats read as a whole (JSON,
+// DOT); the watch is asked as it grows.
+std::string whole_text(TextLines& lines);

@@ -196,3 +196,10 @@ def test_pandas_is_not_needed_to_import_and_solve():
               "print(twoclub.solve(nx.karate_club_graph()).upper, twoclub.solve([(1, 2), (2, 3)]).upper)")
     done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True)
     assert (done.returncode, done.stdout) == (0, "6 0\n"), done.stderr
+
+
+@pytest.mark.parametrize("make", [lambda m: m, lambda m: __import__("scipy.sparse").sparse.csr_matrix(m)])
+def test_a_matrix_holding_nan_is_refused(make):
+    matrix = np.array([[0.0, 1.0, np.nan], [1.0, 0.0, 1.0], [np.nan, 1.0, 0.0]])
+    with pytest.raises(ValueError, match=r"holds NaN \(first at \(0, 2\)\)"):
+        twoclub.solve(make(matrix))

@@ -149,8 +149,43 @@ def test_plot_history_of_a_run_of_milliseconds_marks_the_meeting_and_shades_the_
 @pytest.mark.parametrize("result, message", [
     (twoclub.Result("infeasible", None, None, 0.001, None, None), "infeasible: no valid set keeps every node of keep"),
     (twoclub.Result("time limit", None, None, 1.0, None, None), "no bound was found"),
+    (twoclub.Result("optimal", 0, 0, 0.0, set(), [{0}]), "the bounds were found at once: lower 0, upper 0"),
 ])
 def test_plot_history_without_bounds_says_why(result, message):
     ax = twoclub.plot_history(result)
     assert message in texts_of(ax)
     assert result.status in ax.get_title()
+
+
+def test_a_result_read_back_from_the_command_lines_json_is_drawn_with_its_clusters():
+    # twoclub-solve --json lists components, not clusters.
+    graph = nx.path_graph(5)
+    result = twoclub.Result.from_dict({"status": "optimal", "lower": 1, "upper": 1, "seconds": 0.0,
+                                       "components": [], "deleted": [2]})
+    ax = twoclub.draw(graph, result)
+    assert "1 deleted · 2 clusters · 5 nodes" in ax.get_title()
+
+
+def test_one_cluster_is_said_so():
+    ax = twoclub.draw(nx.complete_graph(3), twoclub.solve(nx.complete_graph(3)))
+    assert "0 deleted · 1 cluster · 3 nodes" in ax.get_title()
+
+
+def test_the_legend_stands_outside_the_callers_axes(karate):
+    graph, result = karate
+    figure, ax = plt.subplots(figsize=(6, 6))
+    twoclub.draw(graph, result, ax=ax)
+    figure.canvas.draw()
+    legend = ax.get_legend().get_window_extent()
+    axes = ax.get_window_extent()
+    assert legend.x0 >= axes.x1 - 1
+
+
+def test_the_more_clusters_entry_takes_no_clusters_colour():
+    graph = nx.disjoint_union_all([nx.path_graph(2) for _ in range(9)])
+    result = twoclub.solve(graph)
+    ax = twoclub.draw(graph, result)
+    handles = ax.get_legend().legend_handles if hasattr(ax.get_legend(), "legend_handles") else ax.get_legend().legendHandles
+    more = [h for h in handles if "more clusters" in h.get_label()]
+    assert len(more) == 1
+    assert to_rgb(more[0].get_markerfacecolor()) not in {to_rgb(c) for c in cluster_colours(9)}

@@ -47,7 +47,7 @@ def test_read_keeps_the_names_and_order_of_the_file(tmp_path):
 
 
 @pytest.mark.parametrize("name, text, format", [
-    ("graph.tsv", "# snap\n1\t2\n2\t3\t7\n", "auto"),
+    ("graph.tsv", "# snap\n1\t2\t5\n2\t3\t7\n", "auto"),
     ("graph.mtx", "%%MatrixMarket matrix coordinate pattern symmetric\n3 3 2\n2 1\n3 2\n", "auto"),
     ("graph.txt", "p edge 3 2\ne 1 2\ne 2 3\n", "dimacs"),
     ("graph.dat", "p edge 3 2\ne 1 2\ne 2 3\n", "DIMACS"),

@@ -124,9 +124,23 @@ def _from_matrix(size, rows, columns):
     return Numbered(nodes, None, edges)
 
 
+def _refuse_nan(values, kind, rows=None, columns=None):
+    """NaN is no 0: a matrix holding one says nothing sure about that pair.
+    `rows` and `columns` place the values of a sparse matrix."""
+    import numpy
+    values = numpy.asarray(values)
+    if values.dtype.kind not in "fc" or not numpy.isnan(values).any():
+        return
+    first = numpy.argwhere(numpy.isnan(values))[0]
+    at = (int(rows[first[0]]), int(columns[first[0]])) if rows is not None else tuple(int(i) for i in first)
+    raise ValueError(f"graph: {kind} holds NaN (first at {at}); an adjacency matrix needs 0 for no edge "
+                     "(numpy.nan_to_num(matrix) makes NaN 0)")
+
+
 def _from_sparse(matrix):
     size = _square(matrix.shape, "a sparse matrix")
     coo = matrix.tocoo(copy=True)
+    _refuse_nan(coo.data, "the sparse matrix", coo.row, coo.col)
     # Entries given twice add up; stored zeros are no edges.
     coo.sum_duplicates()
     coo.eliminate_zeros()
@@ -137,6 +151,7 @@ def _from_array(array):
     import numpy
     array = numpy.asarray(array)
     size = _square(array.shape, "a numpy array")
+    _refuse_nan(array, "the numpy array")
     rows, columns = numpy.nonzero(array)
     return _from_matrix(size, rows, columns)
 

@@ -227,7 +227,8 @@ def _title(result, nodes):
     first = " · ".join(parts)
     if result.deleted is None:
         return f"{first}\n{nodes} nodes; no set found"
-    return f"{first}\n{len(result.deleted)} deleted · {len(result.clusters)} clusters · {nodes} nodes"
+    count = len(result.clusters)
+    return f"{first}\n{len(result.deleted)} deleted · {count} cluster{'' if count == 1 else 's'} · {nodes} nodes"
 
 
 def _check_result(graph, result):
@@ -261,8 +262,9 @@ def _legend_handles(colours, clusters, deleted, marker_size):
                               markerfacecolor=colours[number], label=f"cluster {number + 1}: {_nodes(len(clusters[number]))}"))
     if len(clusters) > shown:
         rest = sum(len(members) for members in clusters[shown:])
-        handles.append(Line2D([], [], linestyle="", marker="o", markersize=marker_size, markeredgecolor="white",
-                              markerfacecolor=colours[shown],
+        # Grey and small: the clusters it stands for have colours of their own.
+        handles.append(Line2D([], [], linestyle="", marker="o", markersize=marker_size * 0.6, markeredgecolor="white",
+                              markerfacecolor=EDGE_GREY,
                               label=f"{len(clusters) - shown} more clusters: {_nodes(rest)}"))
     handles.append(Line2D([], [], linestyle="", marker="o", markersize=marker_size, markeredgewidth=1.6,
                           markerfacecolor=DELETED_FACE, markeredgecolor=DELETED_EDGE,
@@ -271,12 +273,10 @@ def _legend_handles(colours, clusters, deleted, marker_size):
 
 
 def _legend(ax, handles, own):
-    """Beside the axes on a figure of draw's own (its layout makes room),
-    inside them on one the caller laid out."""
-    if own:
-        ax.legend(handles=handles, loc="upper left", bbox_to_anchor=(1.0, 1.0), frameon=False, fontsize=9)
-    else:
-        ax.legend(handles=handles, loc="best", framealpha=0.85, fontsize=8)
+    """Beside the axes, never over the nodes: on a figure of draw's own its
+    layout makes room; on the caller's axes it stands to their right."""
+    ax.legend(handles=handles, loc="upper left", bbox_to_anchor=(1.0, 1.0), frameon=False, fontsize=9 if own else 8,
+              borderaxespad=0.3)
 
 
 def _label_texts(labels, nodes, summary):
@@ -291,8 +291,23 @@ def _label_texts(labels, nodes, summary):
     raise TypeError(f"labels: expected None, True, False or a mapping node -> text, got {type(labels).__name__}")
 
 
+def _with_clusters(graph, result):
+    """A result read back without its clusters (twoclub-solve's --json
+    lists components, not clusters): the clusters its deleted set leaves."""
+    import dataclasses
+    import networkx
+    if result.clusters is not None or result.deleted is None:
+        return result
+    rest = graph.subgraph(node for node in graph if node not in result.deleted)
+    clusters = sorted((set(members) for members in networkx.connected_components(rest)), key=lambda c: -len(c))
+    return dataclasses.replace(result, clusters=clusters)
+
+
 def draw(graph, result, ax, *, labels, summary, pos, seed, columns, layout):
     graph = networkx_graph(graph, *columns)
+    from . import Result
+    if isinstance(result, Result):
+        result = _with_clusters(graph, result)
     _check_result(graph, result)
     if summary is None:
         summary = len(graph) > SUMMARY_OVER
@@ -478,8 +493,12 @@ def plot_history(result, ax):
         title += f": lower bound {result.lower}, upper bound {result.upper}"
     ax.set_title(f"{title} after {_duration(result.seconds)}", fontsize=10)
     if not history:
-        why = ("infeasible: no valid set keeps every node of keep" if result.status == "infeasible"
-               else "no bound was found")
+        if result.status == "infeasible":
+            why = "infeasible: no valid set keeps every node of keep"
+        elif result.lower is not None or result.upper is not None:
+            why = f"the bounds were found at once: lower {result.lower}, upper {result.upper}"
+        else:
+            why = "no bound was found"
         ax.text(0.5, 0.5, why, transform=ax.transAxes, ha="center", va="center", fontsize=11,
                 bbox={"facecolor": "white", "edgecolor": "#cc4444", "boxstyle": "round"})
         ax.set_xticks([])

@@ -260,9 +260,10 @@ const RunCase kRunCases[] = {
     {"header_skipped_with_a_note", "printf 'source target\\n1 2\\n' > h.txt && {solve} -q h.txt",
      "# nodes: 2\n# edges: 1\n# format: edges\n# status: optimal\n# lower bound: 0\n# VDS size = 0\n# seconds: T\n",
      "twoclub-solve: h.txt: line 1 \"source target\" taken as a header and skipped\n", 0},
-    {"format_not_read_named", "printf 'digraph {\\n a -> b\\n}\\n' > g.txt && {solve} -q g.txt", "Parsing error\n",
-     "twoclub-solve: g.txt, line 1: this is a DOT file (\"digraph {\"), a format not read; the formats read are "
-     "edges, snap, konect, mtx, metis, dimacs, pace, gml, graphml, pajek, csv\n",
+    {"format_not_read_named", "printf 'c x\\np max 4 2\\n' > g.txt && {solve} -q g.txt", "Parsing error\n",
+     "twoclub-solve: g.txt, line 2: this is a DIMACS flow file (\"p max\"), a format not read; the formats read are "
+     "edges, snap, konect, mtx, metis, dimacs, pace, gml, graphml, pajek, csv, matrix, adjlist, multiline-adjlist, "
+     "lgl, sif, gexf, json, dot, vna\n",
      1},
     {"checker_refuses_a_wrong_s_line", "printf 'c x\\ns 2\\n3\\n' > a.txt && {check} spider.mtx a.txt", "",
      "twoclub-check: a.txt:2: the \"s\" line gives 2 but the answer lists 1\n", 1},

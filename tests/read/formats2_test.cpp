@@ -40,6 +40,18 @@ FileCase fails(const char* name, GraphFormat format, std::string file_name, std:
   return {name, format, std::move(file_name), std::move(text), "", 0, format, "", line, std::move(message)};
 }
 
+// edge_words with the spaces in names written as '_', so that an edge
+// list can stand for names with spaces.
+std::string spaced_words(const GraphInput& input) {
+  GraphInput copy;
+  copy.graph = input.graph;
+  copy.names = input.names;
+  for (std::string& name : copy.names)
+    for (char& c : name)
+      if (c == ' ') c = '_';
+  return edge_words(copy);
+}
+
 class FileTable : public testing::TestWithParam<FileCase> {};
 
 TEST_P(FileTable, ReadsAsTheEdgeListOrSaysWhereAndWhat) {
@@ -57,12 +69,16 @@ TEST_P(FileTable, ReadsAsTheEdgeListOrSaysWhereAndWhat) {
     ASSERT_TRUE(r.ok) << r.failure.message;
     Read edges = read_text(c.same_as, GraphFormat::edges);
     ASSERT_TRUE(edges.ok) << edges.failure.message;
-    EXPECT_EQ(edge_words(r.input), edge_words(edges.input));
+    EXPECT_EQ(spaced_words(r.input), edge_words(edges.input));
     EXPECT_EQ(r.input.graph.size(), c.vertices);
     EXPECT_EQ(r.input.format, c.chosen);
     std::string notes;
     for (const std::string& note : r.input.notes) notes += note + "\n";
-    EXPECT_EQ(notes, c.notes);
+    // "*": one line says what was guessed.
+    if (c.notes == "*")
+      EXPECT_EQ(r.input.notes.size(), 1u) << notes;
+    else
+      EXPECT_EQ(notes, c.notes);
   }
 }
 
@@ -134,22 +150,38 @@ const FileCase kPajekCases[] = {
           "expected \"*Edges\" or \"*Arcs\" (a \"*Matrix\" section is not read), got \"*Matrix\""),
 };
 
+std::string csv_note(std::string separator, std::string header, std::string columns) {
+  return "read as csv: separator " + separator + ", " + header + ", the ends in " + columns + "\n";
+}
+
+const std::string kMore = " (an adjacency list? --format adjlist reads one; --format snap reads the first two "
+                          "fields of each line; names with spaces need another separator)";
+
 const FileCase kCsvCases[] = {
     reads("header_spaces_and_extra_columns", kAuto, "g.csv", "Source, Target, Weight\nalice, bob, 1\nbob,carol ,2\n",
           "alice bob\nbob carol\n", 3, GraphFormat::csv,
-          "line 1 \"Source, Target, Weight\" taken as a header and skipped\n"),
-    reads("semicolons_by_content", kAuto, "", "a;b\nb;c\n", "a b\nb c\n", 3, GraphFormat::csv),
-    reads("comma_and_space_by_content", kAuto, "", "1, 2\n2, 3\n", "1 2\n2 3\n", 3, GraphFormat::csv),
-    reads("tabs", GraphFormat::csv, "", "x\ty\t5\ny\tz\n", "x y\ny z\n", 3, GraphFormat::csv),
-    reads("tsv_that_snap_reads_stays_snap", kAuto, "g.tsv.gz", "# snap\n1\t2\n2\t3\t7\n", "1 2\n2 3\n", 3,
+          csv_note("','", "line 1 \"Source, Target, Weight\" a header",
+                   "columns 1 and 2 (Source, Target), the other columns passed over")),
+    reads("semicolons_by_content", kAuto, "", "a;b\nb;c\n", "a b\nb c\n", 3, GraphFormat::csv,
+          csv_note("';'", "no header", "columns 1 and 2")),
+    reads("comma_and_space_by_content", kAuto, "", "1, 2\n2, 3\n", "1 2\n2 3\n", 3, GraphFormat::csv,
+          csv_note("','", "no header", "columns 1 and 2")),
+    fails("tabs_a_column_more_on_one_line", GraphFormat::csv, "", "x\ty\t5\ny\tz\n", 2,
+          "expected 3 fields separated by tab as on the lines before, got 2: \"y\tz\"" + kMore),
+    fails("tsv_of_uneven_lines_refused", kAuto, "g.tsv.gz", "# snap\n1\t2\n2\t3\t7\n", 3,
+          "expected 2 fields separated by tab as on the lines before, got 3: \"2\t3\t7\"" + kMore),
+    reads("tsv_that_snap_reads_stays_snap", kAuto, "g.tsv.gz", "# snap\n1\t2\n2\t3\n", "1 2\n2 3\n", 3,
           GraphFormat::snap),
     reads("header_over_numbers", GraphFormat::csv, "", "n1,n2\r\n1,2\r\n2,3\r\n", "1 2\n2 3\n", 3, GraphFormat::csv,
-          "line 1 \"n1,n2\" taken as a header and skipped\n"),
+          csv_note("','", "line 1 \"n1,n2\" a header", "columns 1 and 2 (n1, n2)")),
     reads("first_line_of_names_kept", GraphFormat::csv, "", "ann,bob\ncid,dan\n", "ann bob\ncid dan\n", 4,
-          GraphFormat::csv),
-    reads("quoted_fields", GraphFormat::csv, "", "\"a\",\"b\"\n", "a b\n", 2, GraphFormat::csv),
-    fails("one_field", GraphFormat::csv, "", "a,b\nc\n", 2, "expected two fields separated by commas, got \"c\""),
-    fails("empty_field", GraphFormat::csv, "", "a;\n", 1, "expected two fields separated by semicolons, got \"a;\""),
+          GraphFormat::csv, csv_note("','", "no header", "columns 1 and 2")),
+    reads("quoted_fields", GraphFormat::csv, "", "\"a\",\"b\"\n", "a b\n", 2, GraphFormat::csv,
+          csv_note("','", "no header", "columns 1 and 2")),
+    fails("one_field", GraphFormat::csv, "", "a,b\nc\n", 2,
+          "expected 2 fields separated by ',' as on the lines before, got 1: \"c\"" + kMore),
+    fails("empty_field", GraphFormat::csv, "", "a;\n", 1,
+          "expected 2 fields separated by semicolons, the ends not empty, got \"a;\""),
 };
 
 const std::string kUtf16 = "expected UTF-8 or ASCII text, got UTF-16 text (convert it: iconv -f UTF-16 -t UTF-8)";
@@ -171,8 +203,10 @@ const FileCase kQuirkCases[] = {
     fails("utf16_without_bom", kAuto, "", std::string("\0a\0 \0b\0\n", 8), 1, kUtf16),
     fails("snap_letter_among_numbers", GraphFormat::snap, "", "1\t2\n% c\n", 2,
           "expected two vertex numbers, as on the lines before, got \"% c\""),
-    fails("snap_dimacs_line_among_numbers", kAuto, "", "0\t1\ne 1 2\n", 2,
+    fails("snap_dimacs_line_among_numbers", GraphFormat::snap, "", "0\t1\ne 1 2\n", 2,
           "expected two vertex numbers, as on the lines before, got \"e 1 2\""),
+    fails("tab_list_with_a_dimacs_line", kAuto, "", "0\t1\ne 1 2\n", 2,
+          "expected 2 fields separated by tab as on the lines before, got 1: \"e 1 2\"" + kMore),
     reads("konect_bipartite_sides_apart", kAuto, "", "% bip unweighted\n% 5 3 2\n1 1\n1 2\n2 1\n3 2\n",
           "1 4\n1 5\n2 4\n3 5\n", 5, GraphFormat::konect,
           "a bipartite file: right vertex j is named 3 + j, after the largest left vertex number\n"),
@@ -184,7 +218,8 @@ const FileCase kQuirkCases[] = {
 };
 
 const std::string kRead = ", a format not read; the formats read are edges, snap, konect, mtx, metis, dimacs, pace, "
-                          "gml, graphml, pajek, csv";
+                          "gml, graphml, pajek, csv, matrix, adjlist, multiline-adjlist, lgl, sif, gexf, json, dot, "
+                          "vna";
 
 const FileCase kUnreadCases[] = {
     fails("dimacs_shortest_path", kAuto, "", "c x\np sp 4 2\na 1 2 3\n", 2,
@@ -192,11 +227,119 @@ const FileCase kUnreadCases[] = {
     fails("dimacs_shortest_path_named_gr", kAuto, "road.gr", "p sp 4 2\na 1 2 3\n", 1,
           "this is a DIMACS shortest-path file (\"p sp\")" + kRead),
     fails("dimacs_flow", kAuto, "", "p max 4 2\nn 1 s\n", 1, "this is a DIMACS flow file (\"p max\")" + kRead),
-    fails("dot", kAuto, "", "digraph G {\n a -> b;\n}\n", 1, "this is a DOT file (\"digraph G {\")" + kRead),
-    fails("dot_undirected", kAuto, "", "graph {\n a -- b\n}\n", 1, "this is a DOT file (\"graph {\")" + kRead),
-    fails("json", kAuto, "", "{\"nodes\": [], \"links\": []}\n", 1, "this is a JSON file (\"{\")" + kRead),
-    fails("gexf", kAuto, "g.xml", "<?xml version=\"1.0\"?>\n<gexf version=\"1.2\">\n</gexf>\n", 1,
-          "this is a GEXF file (\"<gexf\")" + kRead),
+    fails("ucinet_dl", kAuto, "", "DL n=3 format=fullmatrix\ndata:\n0 1 0\n", 1,
+          "this is a UCINET DL file (\"DL n=3 format=fullmatrix\"; export it from UCINET as an edge list or a "
+          "matrix)" + kRead),
+};
+
+// The dialects the common tools export, each against the same graph as an
+// edge list (names with spaces written with '_') or its one refusal.
+const FileCase kDialectCases[] = {
+    reads("csv_quoted_comma_in_a_name", kAuto, "x.csv", "source,target\n\"Doe, Jane\",Roe\nRoe,Poe\n",
+          "Doe,_Jane Roe\nRoe Poe\n", 3, GraphFormat::csv, "*"),
+    reads("csv_doubled_quote_and_separator_in_quotes", kAuto, "x.csv", "\"a \"\"b\"\"\",c\n\"d;e\",c\n",
+          "a_\"b\" c\nd;e c\n", 3, GraphFormat::csv, "*"),
+    reads("tsv_header_over_names_with_spaces", kAuto, "x.tsv", "source\ttarget\nJane Doe\tBob Roe\nBob Roe\tAl Poe\n",
+          "Jane_Doe Bob_Roe\nBob_Roe Al_Poe\n", 3, GraphFormat::csv, "*"),
+    reads("semicolons_between_spaced_names", kAuto, "x.txt", "Jane Doe;E1\nBob Roe;E1\nAl Poe;E2\n",
+          "Jane_Doe E1\nBob_Roe E1\nAl_Poe E2\n", 5, GraphFormat::csv, "*"),
+    reads("tabs_between_spaced_names", kAuto, "x.txt", "Jane Doe\tE1\nBob Roe\tE1\n", "Jane_Doe E1\nBob_Roe E1\n", 3,
+          GraphFormat::csv, "*"),
+    reads("header_source_target_over_names", kAuto, "", "source target\nalice bob\nbob carol\n",
+          "alice bob\nbob carol\n", 3, GraphFormat::edges, "line 1 \"source target\" taken as a header and skipped\n"),
+    reads("r_write_csv_v1_v2", kAuto, "x.csv", "\"V1\",\"V2\"\n\"A\",\"B\"\n\"B\",\"C\"\n", "A B\nB C\n", 3,
+          GraphFormat::csv, "*"),
+    reads("node_1_node_2", kAuto, "x.csv", "node_1,node_2\na,b\nb,c\n", "a b\nb c\n", 3, GraphFormat::csv, "*"),
+    reads("string_protein_links", kAuto, "links.txt",
+          "protein1 protein2 combined_score\n9606.A 9606.B 900\n9606.B 9606.C 400\n", "9606.A 9606.B\n9606.B 9606.C\n",
+          3, GraphFormat::snap, "line 1 \"protein1 protein2 combined_score\" taken as a header and skipped\n"),
+    reads("pandas_index_column_named", kAuto, "x.csv", "edge_id,source,target\n0,A,B\n1,B,C\n", "A B\nB C\n", 3,
+          GraphFormat::csv, "*"),
+    reads("pandas_index_column_unnamed", kAuto, "x.csv", ",source,target,weight\n0,A,B,1\n1,B,C,2\n", "A B\nB C\n", 3,
+          GraphFormat::csv, "*"),
+    reads("r_write_table_row_names", kAuto, "x.txt", "\"V1\" \"V2\"\n\"1\" \"A\" \"B\"\n\"2\" \"B\" \"C\"\n",
+          "A B\nB C\n", 3, GraphFormat::csv, "*"),
+    reads("numpy_matrix", kAuto, "a.txt", "0 1 0 0\n1 0 1 0\n0 1 0 0\n0 0 0 0\n", "1 2\n2 3\n", 4, GraphFormat::matrix,
+          "*"),
+    reads("numpy_float_matrix_csv", kAuto, "a.csv",
+          "0.000000000000000000e+00,1.000000000000000000e+00,0.000000000000000000e+00\n"
+          "1.000000000000000000e+00,0.000000000000000000e+00,2.500000000000000000e+00\n"
+          "0.000000000000000000e+00,2.500000000000000000e+00,0.000000000000000000e+00\n",
+          "1 2\n2 3\n", 3, GraphFormat::matrix, "*"),
+    reads("pandas_matrix", kAuto, "m.csv", ",A,B,C\nA,0,1,0\nB,1,0,1\nC,0,1,0\n", "A B\nB C\n", 3, GraphFormat::matrix,
+          "*"),
+    reads("pandas_matrix_numbered", kAuto, "m.csv", ",0,1,2\n0,0,1,0\n1,1,0,1\n2,0,1,0\n", "0 1\n1 2\n", 3,
+          GraphFormat::matrix, "*"),
+    reads("r_matrix_without_corner", kAuto, "m.txt", "\"A\" \"B\" \"C\"\n\"A\" 0 1 1\n\"B\" 1 0 0\n\"C\" 1 0 0\n",
+          "A B\nA C\n", 3, GraphFormat::matrix, "*"),
+    reads("matrix_under_a_name_row", kAuto, "m.csv", "A,B,C\n0,1,0\n1,0,1\n0,1,0\n", "A B\nB C\n", 3,
+          GraphFormat::matrix, "*"),
+    fails("matrix_a_row_short", GraphFormat::matrix, "", "0 1 0\n1 0 1\n", 1,
+          "expected an adjacency matrix, n rows of n numbers (maybe with a name row and column), got \"0 1 0\""),
+    reads("gephi_adjacency_list", kAuto, "a.csv", "A;B;C\nB;C\n", "A B\nA C\nB C\n", 3, GraphFormat::adjlist, "*"),
+    reads("networkx_adjacency_list", kAuto, "a.txt", "#/x.py\n# GMT Tue\n# \na b c\nb c\nc\nd\n", "a b\na c\nb c\n", 4,
+          GraphFormat::adjlist, "*"),
+    reads("igraph_lgl_weights", kAuto, "g.txt", "# a\nb 1.5\nc 2.0\n# b\nc 1.0\n# Mme X\na\n",
+          "a b\na c\nb c\nMme_X a\n", 4, GraphFormat::lgl),
+    reads("networkx_multiline_adjacency_list", kAuto, "g.txt",
+          "# GMT\na 2\nb {}\nc {'weight': 2}\nb 1\nc\nc 0\nd 0\n", "a b\na c\nb c\n", 4, GraphFormat::multiline),
+    reads("cytoscape_sif", kAuto, "g.txt", "A pp B C D\nB pd C\nE\n", "A B\nA C\nA D\nB C\n", 5, GraphFormat::sif, "*"),
+    reads("cytoscape_sif_tabs", kAuto, "g.sif", "A\tpp\tB\tC\nC\tpp\tB\n", "A B\nA C\nB C\n", 3, GraphFormat::sif, "*"),
+    reads("graphml_first_of_two_graphs", kAuto, "",
+          "<graphml>\n<graph><node id=\"a\"/><node id=\"b\"/><edge source=\"a\" target=\"b\"/></graph>\n"
+          "<graph><node id=\"c\"/><edge source=\"c\" target=\"d\"/></graph>\n</graphml>\n",
+          "a b\n", 2, GraphFormat::graphml, "the first graph read; the graphs from line 3 on passed over\n"),
+    reads("graphml_igraph_names_and_yed_labels", kAuto, "",
+          "<graphml><key id=\"v0\" for=\"node\" attr.name=\"name\" attr.type=\"string\"/><graph>\n"
+          "<node id=\"n0\"><data key=\"v0\">Jane Doe</data></node><node id=\"n1\"><data key=\"v0\">Bob</data></node>\n"
+          "<edge source=\"n0\" target=\"n1\"/></graph></graphml>\n",
+          "Jane_Doe Bob\n", 2, GraphFormat::graphml),
+    reads("gml_entities_decoded_and_igraph_names", kAuto, "",
+          "graph [\n node [ id 0 name \"TexasA&#38;M\" ]\n node [ id 1 label \"Caf&#233; &quot;x&quot;\" ]\n"
+          " edge [ source 0 target 1 ]\n]\n",
+          "TexasA&M Caf\xC3\xA9_\"x\"\n", 2, GraphFormat::gml),
+    reads("gexf", kAuto, "",
+          "<?xml version=\"1.0\"?>\n<gexf xmlns=\"http://gexf.net/1.2\" version=\"1.2\"><graph defaultedgetype=\"undirected\">"
+          "<nodes><node id=\"0\" label=\"a\"/><node id=\"1\" label=\"b\"/><node id=\"2\" label=\"lone\"/></nodes>\n"
+          "<edges><edge id=\"0\" source=\"0\" target=\"1\"/></edges></graph></gexf>\n",
+          "a b\n", 3, GraphFormat::gexf),
+    reads("networkx_node_link_json", kAuto, "",
+          "{\"directed\": false, \"nodes\": [{\"id\": \"a\"}, {\"id\": 7}, {\"id\": \"lone\"}], "
+          "\"links\": [{\"source\": \"a\", \"target\": 7}]}\n",
+          "a 7\n", 3, GraphFormat::json),
+    reads("d3_json_by_places", kAuto, "g.json",
+          "{\"nodes\": [{\"name\": \"x\"}, {\"name\": \"y\"}, {\"name\": \"z\"}], \"links\": [{\"source\": 0, "
+          "\"target\": 2}]}\n",
+          "x z\n", 3, GraphFormat::json),
+    reads("cytoscape_js_json", kAuto, "",
+          "{\"elements\": {\"nodes\": [{\"data\": {\"id\": \"a\"}}, {\"data\": {\"id\": \"b\"}}], "
+          "\"edges\": [{\"data\": {\"source\": \"a\", \"target\": \"b\"}}]}}\n",
+          "a b\n", 2, GraphFormat::json),
+    fails("json_link_to_no_node", kAuto, "", "{\"nodes\": [{\"id\": 1}], \"links\": [{\"source\": 1, \"target\": 2}]}\n",
+          1, "expected a link whose \"source\" and \"target\" are nodes, got {\"source\":1,\"target\":2}"),
+    reads("dot_chains_subgraphs_and_labels", kAuto, "",
+          "digraph G {\n  a -> b -> c;\n  subgraph s { d; e }\n  a -> {d e}\n}\n", "a b\nb c\na d\na e\n", 5,
+          GraphFormat::dot),
+    reads("dot_labels", kAuto, "g.gv", "graph {\n n1 [label=\"Jane Doe\"]\n n2 [label=\"Bob\"]\n n1 -- n2\n}\n",
+          "Jane_Doe Bob\n", 2, GraphFormat::dot),
+    reads("csv_old_mac_line_ends", kAuto, "x.csv", "a,b\rb,c\r", "a b\nb c\n", 3, GraphFormat::csv, "*"),
+    reads("konect_comment_over_three_columns", kAuto, "", "% a comment\n1 2 1\n2 3 1\n", "1 2\n2 3\n", 3,
+          GraphFormat::konect),
+    reads("netdraw_vna_names_only", kAuto, "", "*node data\nID\nA\nB\nC\n*tie data\nfrom to\nA B\n", "A B\n", 3,
+          GraphFormat::vna),
+    reads("snap_twitter_ids", kAuto, "", "1844674407370955163\t1\n1\t2\n", "1844674407370955163 1\n1 2\n", 3,
+          GraphFormat::snap),
+    reads("pajek_partition_with_its_vertices_line", kAuto, "",
+          "*Vertices 2\n1 \"a\"\n2 \"b\"\n*Edges\n1 2\n*Partition p\n*Vertices 2\n1\n2\n", "a b\n", 2,
+          GraphFormat::pajek),
+    reads("konect_tsv_read_by_its_header", kAuto, "karate.konect.tsv", "% sym unweighted\n1 2\n2 3\n", "1 2\n2 3\n", 3,
+          GraphFormat::konect),
+    fails("edge_list_old_mac_line_ends", kAuto, "", "a b\rc d e\r", 2,
+          "expected 2 fields separated by spaces as on the lines before, got 3: \"c d e\"" + kMore),
+    fails("spaced_names_between_spaces", kAuto, "g.ncol", "Napoleon X Myriel\nMyriel Valjean\n", 1,
+          "expected two names separated by spaces, got \"Napoleon X Myriel\""),
+    fails("adjacency_list_of_weights", kAuto, "", "a b 0.5\nb c\n", 1,
+          "expected two names separated by spaces, got \"a b 0.5\""),
 };
 
 const auto kCaseName = [](const auto& info) { return std::string(info.param.name); };
@@ -207,6 +350,7 @@ INSTANTIATE_TEST_SUITE_P(Pajek, FileTable, testing::ValuesIn(kPajekCases), kCase
 INSTANTIATE_TEST_SUITE_P(Csv, FileTable, testing::ValuesIn(kCsvCases), kCaseName);
 INSTANTIATE_TEST_SUITE_P(Quirks, FileTable, testing::ValuesIn(kQuirkCases), kCaseName);
 INSTANTIATE_TEST_SUITE_P(Unread, FileTable, testing::ValuesIn(kUnreadCases), kCaseName);
+INSTANTIATE_TEST_SUITE_P(Dialects, FileTable, testing::ValuesIn(kDialectCases), kCaseName);
 
 // XML may hold a whole graph on one line, past the line limit of the
 // line-based formats.
@@ -237,6 +381,35 @@ TEST(Gzip, ZerosAfterTheDataAreRead) {
   EXPECT_FALSE(joined.ok);
   EXPECT_FALSE(joined.failure.parse_error);
   EXPECT_EQ(joined.failure.message, "bad gzip data: other bytes after the zeros that follow it");
+}
+
+}  // namespace
+
+namespace {
+
+// A quoted CSV field may hold a line end; the next record starts after it.
+TEST(Csv, AQuotedFieldHoldsALineEnd) {
+  Read r = read_text("\"d\ne\",c\nc,f\n", GraphFormat::automatic, "x.csv");
+  ASSERT_TRUE(r.ok) << r.failure.message;
+  EXPECT_EQ(edge_words(r.input), "c-d\ne c-f");
+  Read bad = read_text("a,b\n\"c\"x,d\n", GraphFormat::csv);
+  ASSERT_FALSE(bad.ok);
+  EXPECT_EQ(bad.failure.line, 2u);
+  EXPECT_EQ(bad.failure.message, "expected fields separated by commas, a quoted one closed before the next separator "
+                                 "(RFC 4180), got \"\"c\"x,d\"");
+}
+
+}  // namespace
+
+namespace {
+
+// cgraph's own message and line: it goes on counting lines in the reading
+// after a failed one, so a process reads one DOT file with an error.
+TEST(Dot, ASyntaxErrorIsCgraphsMessageAtItsLine) {
+  Read r = read_text("graph {\n a -- \n}\n", GraphFormat::automatic);
+  ASSERT_FALSE(r.ok);
+  EXPECT_EQ(r.failure.message, "expected a DOT graph, got an error: syntax error in line 3 near '}'");
+  EXPECT_EQ(r.failure.line, 3u);
 }
 
 }  // namespace

@@ -209,7 +209,8 @@ std::string comment_lines(std::size_t bytes) {
 }
 
 // The automatic choice: by extension first (after a .gz), then by the
-// first lines, and edges for whatever reads as edges today.
+// first lines, and edges for whatever reads as edges but where another
+// separator than spaces cuts every line alike.
 struct AutoCase {
   const char* name;
   std::string file_name;
@@ -236,7 +237,8 @@ const AutoCase kAutoCases[] = {
     {"pajek_extension", "a.paj", "*Vertices 2\n", GraphFormat::pajek},
     {"csv_extension", "a.csv", "a,b\n", GraphFormat::csv},
     {"edges_two_names", "", "# x\na b\n", GraphFormat::edges},
-    {"edges_with_a_tab_inside_a_name", "", "a\tb c\n", GraphFormat::edges},
+    {"tab_between_names_with_spaces", "", "a\tb c\n", GraphFormat::csv},
+    {"edges_with_a_tab_inside_a_name", "", "a\tb c\nd e\n", GraphFormat::edges},
     {"edges_c_lines_are_names", "", "c d\np q\n", GraphFormat::edges},
     {"edges_percent_names", "", "%a b\n", GraphFormat::edges},
     {"edges_one_name_fails_as_edges", "", "a\n", GraphFormat::edges},

@@ -13,10 +13,7 @@ constexpr std::string_view kGzipMagic = "\x1f\x8b";
 
 // The resolved format of a plain text, as the reader would choose it.
 GraphFormat plain_format(const std::string& text, GraphFormat format, const std::string& source) {
-  if (format != GraphFormat::automatic) return format;
-  GraphFormat by_name = format_of_name(source);
-  if (by_name != GraphFormat::automatic) return by_name;
-  return format_of_text(std::string_view(text).substr(0, DETECTION_BYTES));
+  return format_to_read(text, format, source);
 }
 
 }  // namespace

@@ -94,17 +94,98 @@ def test_colours_stay_distinct_for_any_number_of_clusters():
         assert (red, green, blue) != deleted
 
 
-def test_a_large_graph_is_drawn_as_one_dot_per_cluster(tmp_path):
-    # 600 paths of 5 nodes: each loses its middle node and leaves two pairs.
-    graph = nx.disjoint_union_all([nx.path_graph(5)] * 600)
-    result = twoclub.solve(graph)
+def ring_of_stars(stars=25, leaves=99):
+    """Stars whose centres a deleted node joins round a ring, the first two
+    by two of them, and one deleted hub beside every centre; the result
+    that deletes the joining nodes, made up so that no solve is needed."""
+    graph = nx.Graph()
+    centre = [("star", number) for number in range(stars)]
+    for number in range(stars):
+        graph.add_edges_from((centre[number], ("leaf", number, leaf)) for leaf in range(leaves))
+    joins = [("join", number, 0) for number in range(stars)] + [("join", 0, 1)]
+    for join in joins:
+        graph.add_edges_from([(join, centre[join[1]]), (join, centre[(join[1] + 1) % stars])])
+    graph.add_edges_from(("hub", other) for other in centre)
+    clusters = [{centre[number]} | {("leaf", number, leaf) for leaf in range(leaves)} for number in range(stars)]
+    deleted = set(joins) | {"hub"}
+    return graph, twoclub.Result("optimal", len(deleted), len(deleted), 0.0, deleted, clusters)
+
+
+def test_a_large_graph_is_drawn_as_the_graph_of_its_clusters(tmp_path):
+    graph, result = ring_of_stars()
+    assert len(graph) > 2000
     ax = twoclub.draw(graph, result)
-    saved(ax, tmp_path / "summary.png")
-    assert not [c for c in ax.collections if isinstance(c, (PathCollection, LineCollection))]
-    dots = [c for c in ax.collections if isinstance(c, EllipseCollection)]
-    assert sorted(len(c.get_offsets()) for c in dots) == [1, 1200]
-    assert "deleted (600)" in legend_texts(ax)
-    assert "600 deleted · 1200 clusters · 3000 nodes" in ax.get_title()
+    saved(ax, tmp_path / "clusters.png")
+    discs = [c for c in ax.collections if isinstance(c, EllipseCollection) and c.get_label() == "_clusters"]
+    assert len(discs) == 1 and len(discs[0].get_offsets()) == len(result.clusters)
+    # A line for each two clusters a deleted node joins; the one joined twice the widest.
+    links = [c for c in ax.collections if c.get_label() == "_links"]
+    assert len(links) == 1 and len(links[0].get_segments()) == 25
+    widths = links[0].get_linewidths()
+    assert sorted(widths)[-1] > sorted(widths)[-2]
+    # The hub touches every cluster: joined to each, not a line for each pair.
+    spokes = [c for c in ax.collections if c.get_label() == "_hubs"]
+    assert len(spokes) == 1 and len(spokes[0].get_segments()) == 25
+    marks, _ = node_scatter(ax, "_deleted")
+    assert len(marks) == len(result.deleted)
+    assert any(text.startswith("deleted (27)") for text in legend_texts(ax))
+    assert "27 deleted · 25 clusters · 2527 nodes" in ax.get_title()
+    assert not [c for c in ax.collections if isinstance(c, PathCollection) and c.get_label() == "_clusters"]
+
+
+def label_boxes(ax):
+    renderer = ax.figure.canvas.get_renderer()
+    return [text.get_window_extent(renderer) for text in ax.texts]
+
+
+@pytest.mark.parametrize("graph", [nx.karate_club_graph(), nx.les_miserables_graph()], ids=["karate", "lesmis"])
+@pytest.mark.parametrize("own", [True, False], ids=["own figure", "given axes"])
+def test_labels_do_not_overlap_and_every_deleted_node_is_named(graph, own):
+    result = twoclub.solve(graph)
+    ax = None if own else plt.subplots(1, 2, figsize=(10, 5), layout="constrained")[1][0]
+    ax = twoclub.draw(graph, result, ax=ax)
+    ax.figure.canvas.draw()
+    boxes = label_boxes(ax)
+    assert len(boxes) >= 0.8 * len(graph)
+    for index, box in enumerate(boxes):
+        for other in boxes[index + 1:]:
+            assert not box.overlaps(other)
+    frame = ax.get_window_extent()
+    assert all(frame.x0 <= box.x0 and box.x1 <= frame.x1 and frame.y0 <= box.y0 and box.y1 <= frame.y1
+               for box in boxes)
+    named = texts_of(ax)
+    for node in result.deleted:
+        assert str(node) in named or any(text.endswith("\u2026") and str(node).startswith(text[:-1])
+                                         for text in named)
+
+
+def test_a_label_is_shortened_so_that_no_other_starts_alike():
+    shorter = twoclub._pictures._abbreviations(["SouthernMississippi", "SouthernMethodist", "Rice", "Kentucky"])
+    assert shorter["SouthernMississippi"] == ["SouthernMi\u2026"]
+    assert shorter["Kentucky"] == ["Kentu\u2026"]
+    assert shorter["Rice"] == []
+
+
+def test_nodes_at_given_positions_are_sized_to_their_room_and_the_margins_are_tight(karate):
+    graph, result = karate
+    spring = nx.spring_layout(graph, seed=1)
+    sizes = []
+    for scale, shift in ((1.0, 0.0), (1000.0, 5e4)):
+        pos = {node: point * scale + shift for node, point in spring.items()}
+        ax = twoclub.draw(graph, result, pos=pos, labels=False)
+        kept, _ = node_scatter(ax, "_clusters")
+        size = [c for c in ax.collections if c.get_label() == "_clusters"][0].get_sizes()[0]
+        sizes.append(size)
+        points = np.array(list(pos.values()))
+        span = np.ptp(points, axis=0)
+        (left, right), (bottom, top) = ax.get_xlim(), ax.get_ylim()
+        assert right - left < 1.25 * span[0] and top - bottom < 1.25 * span[1]
+        # Two nodes their median nearest distance apart do not overlap.
+        nearest = np.median(np.sort(np.linalg.norm(points[:, None] - points[None], axis=2), axis=1)[:, 1])
+        ax.figure.canvas.draw()
+        per_point = (ax.transData.transform((nearest, 0)) - ax.transData.transform((0, 0)))[0] * 72 / ax.figure.dpi
+        assert np.sqrt(size) < per_point
+    assert sizes[0] == pytest.approx(sizes[1])
 
 
 def test_a_result_with_no_set_is_drawn_with_the_reason():

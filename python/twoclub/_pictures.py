@@ -9,6 +9,7 @@ they touch. Over a few thousand nodes the clusters are one dot each.
 
 import colorsys
 import math
+import os
 from collections.abc import Mapping
 
 from ._graphs import networkx_graph
@@ -23,6 +24,8 @@ EVEN_LAYOUT_UP_TO = 60   # clusters up to this many laid out by their distances
 SPACING = 1.0           # the distance between two nodes of a cluster, in layout units
 GAP = 1.5               # the room between two cluster discs
 DISC_ROOM = 0.45        # the disc drawn behind a cluster reaches this far past its nodes
+HUB_OVER = 12           # a deleted node touching more clusters is drawn joined to each, not linking each pair
+LABEL_GAP = 1.0         # points kept between a label and the other labels
 
 
 def _axes(ax, size=(8.0, 6.0)):
@@ -112,13 +115,19 @@ def _cluster_positions(graph, clusters, seed, layout):
             spread = {order[0]: numpy.array([-1.0, 0.0]), order[1]: numpy.array([1.0, 0.0])}
         else:
             spread = _spread(networkx, graph.subgraph(order), order, seed, layout)
-        points = numpy.array([spread[node] for node in order], dtype=float)
-        points -= points.mean(axis=0)
-        far = numpy.sqrt((points ** 2).sum(axis=1)).max()
-        points *= radius / far if far > 0 else 0.0
-        for node, point in zip(order, points):
-            position[node] = point + (cx, cy)
+        position.update(_in_disc(spread, order, (cx, cy), radius))
     return position, centres, radii
+
+
+def _in_disc(spread, order, centre, radius):
+    """The positions `spread` of the nodes of `order`, centred on `centre`
+    and scaled so that the farthest lies `radius` from it."""
+    import numpy
+    points = numpy.array([spread[node] for node in order], dtype=float)
+    points -= points.mean(axis=0)
+    far = numpy.sqrt((points ** 2).sum(axis=1)).max()
+    points *= radius / far if far > 0 else 0.0
+    return {node: point + centre for node, point in zip(order, points)}
 
 
 def _spread(networkx, cluster, order, seed, layout):
@@ -194,20 +203,42 @@ def _place_deleted(graph, position, deleted, discs):
     return placed
 
 
-def _points_per_unit(ax, xs, ys):
-    """Points per layout unit once the limits fit xs and ys, aspect equal,
-    with the figure laid out (title and legend in place)."""
-    figure = ax.figure
+def _lay_out(figure):
+    """Places the axes, title and legend as the figure will be drawn."""
     if hasattr(figure, "draw_without_rendering"):
         figure.draw_without_rendering()
     else:
         figure.canvas.draw()
+
+
+def _points_per_unit(ax, xs, ys, unit=SPACING):
+    """Points per layout unit once the limits fit xs and ys, aspect equal,
+    with the figure laid out (title and legend in place)."""
+    figure = ax.figure
+    _lay_out(figure)
     box = ax.get_position()
     width = figure.get_figwidth() * box.width * 72
     height = figure.get_figheight() * box.height * 72
-    span_x = max(max(xs) - min(xs), SPACING)
-    span_y = max(max(ys) - min(ys), SPACING)
+    span_x = max(max(xs) - min(xs), unit)
+    span_y = max(max(ys) - min(ys), unit)
     return min(width / span_x, height / span_y)
+
+
+def _nearest_distance(points):
+    """The median distance from a point to its nearest other point, that is
+    the room a node has in a picture of these points; 1 for fewer than two
+    apart."""
+    import numpy
+    points = numpy.unique(numpy.asarray(points, dtype=float).reshape(-1, 2), axis=0)
+    if len(points) < 2:
+        return 1.0
+    nearest = numpy.empty(len(points))
+    for start in range(0, len(points), 512):
+        block = points[start:start + 512]
+        squares = ((block[:, None, :] - points[None, :, :]) ** 2).sum(axis=2)
+        squares[numpy.arange(len(block)), numpy.arange(start, start + len(block))] = numpy.inf
+        nearest[start:start + len(block)] = squares.min(axis=1)
+    return float(numpy.sqrt(numpy.median(nearest)))
 
 
 def _set_limits(ax, xs, ys, margin):
@@ -315,7 +346,7 @@ def draw(graph, result, ax, *, labels, summary, pos, seed, columns, layout):
     if result.clusters is None:
         return _draw_unsplit(graph, result, ax, texts, pos, seed, layout)
     if summary and pos is None:
-        return _draw_summary(graph, result, ax)
+        return _draw_cluster_graph(graph, result, ax, seed)
     return _draw_nodes(graph, result, ax, texts, pos, seed, layout)
 
 
@@ -328,7 +359,6 @@ def _figure_size(xs, ys, nodes):
 
 
 def _draw_nodes(graph, result, ax, texts, pos, seed, layout):
-    import matplotlib.patheffects as effects
     import numpy
     from matplotlib.collections import LineCollection
     from matplotlib.patches import Circle
@@ -341,7 +371,9 @@ def _draw_nodes(graph, result, ax, texts, pos, seed, layout):
         if missing:
             raise ValueError(f"pos: no position for the node {missing[0]!r}")
         position = {node: numpy.asarray(pos[node], dtype=float) for node in graph}
+        unit = _nearest_distance(list(position.values()))
     else:
+        unit = SPACING
         layout = dict(layout)
         for name in ("pos", "fixed", "scale", "center", "dim"):
             if name in layout:
@@ -359,11 +391,11 @@ def _draw_nodes(graph, result, ax, texts, pos, seed, layout):
         ys += [y - radius, y + radius]
     own = ax is None
     ax = _axes(ax, _figure_size(xs, ys, len(nodes)))
-    _set_limits(ax, xs, ys, SPACING * 0.6)
+    _set_limits(ax, xs, ys, unit * 0.6)
     _legend(ax, _legend_handles(colours, clusters, deleted, 8), own)
     ax.set_title(_title(result, len(nodes)), fontsize=10)
-    per_unit = _points_per_unit(ax, xs, ys)
-    diameter = min(22.0, max(3.0, 0.5 * SPACING * per_unit))
+    per_unit = _points_per_unit(ax, xs, ys, unit)
+    diameter = min(22.0, max(3.0, 0.5 * unit * per_unit))
     cluster_of = {}
     for number, members in enumerate(clusters):
         for node in members:
@@ -395,59 +427,217 @@ def _draw_nodes(graph, result, ax, texts, pos, seed, layout):
         ax.scatter([position[n][0] for n in gone], [position[n][1] for n in gone], s=diameter ** 2,
                    facecolors=DELETED_FACE, edgecolors=DELETED_EDGE, linewidths=max(1.0, diameter / 10),
                    zorder=3, label="_deleted")
-    font = min(9.0, max(5.0, diameter * 0.42))
-    halo = [effects.withStroke(linewidth=2.2, foreground="white")]
-    for node, text in texts.items():
-        if node in position:
-            x, y = position[node]
-            ax.text(x, y + 0.5 * diameter / per_unit + 0.06 * SPACING, text, fontsize=font, ha="center",
-                    va="bottom", zorder=4, path_effects=halo, clip_on=True)
+    font = min(9.0, max(6.0, diameter * 0.5))
+    # The deleted nodes named first, then the nodes with the most neighbours.
+    order = sorted(texts, key=lambda node: (node not in deleted, -graph.degree(node) if node in graph else 0,
+                                            _order_key(node)))
+    _place_labels(ax, [(node, texts[node]) for node in order if node in position], position, diameter, font,
+                  deleted)
     return ax
 
 
-def _draw_summary(graph, result, ax):
-    from matplotlib.collections import EllipseCollection
+def _renderer(figure):
+    canvas = figure.canvas
+    return canvas.get_renderer() if hasattr(canvas, "get_renderer") else figure._get_renderer()
+
+
+def _abbreviations(texts):
+    """Each text's shorter forms, longest first: its first 8 or 5
+    characters and an ellipsis, kept long enough that no other text starts
+    the same way."""
+    ordered = sorted(set(texts))
+    shorter = {}
+    for index, text in enumerate(ordered):
+        # A text's longest common start with another is with a neighbour in sorted order.
+        common = max((len(os.path.commonprefix([text, other]))
+                      for other in ordered[max(0, index - 1):index] + ordered[index + 1:index + 2]), default=0)
+        keeps = sorted({max(keep, common + 1) for keep in (8, 5)}, reverse=True)
+        shorter[text] = [text[:keep] + "\u2026" for keep in keeps if keep + 1 < len(text)]
+    return shorter
+
+
+def _place_labels(ax, labelled, position, diameter, font, deleted):
+    """Names each node of `labelled` (pairs node, text, the first placed
+    first) beside its node where its box meets no node and no label placed
+    before it, inside the axes: above, below, beside or at a corner, then
+    in shorter forms; a label with no room anywhere is left out, but for
+    those of the deleted nodes, which may cover other nodes."""
+    import matplotlib.patheffects as effects
+    import numpy
+    if not labelled:
+        return
+    _lay_out(ax.figure)
+    renderer = _renderer(ax.figure)
+    pixels = ax.figure.dpi / 72
+    points = numpy.array(list(position.values()), dtype=float).reshape(-1, 2)
+    centres = ax.transData.transform(points)
+    reach = 0.5 * diameter * pixels
+    nodes = numpy.hstack([centres - reach, centres + reach])
+    placed = numpy.empty((0, 4))
+    frame = ax.get_window_extent(renderer)
+    gap = LABEL_GAP * pixels
+    halo = [effects.withStroke(linewidth=2.2, foreground="white")]
+    shorter = _abbreviations([text for _, text in labelled])
+    for node, full in labelled:
+        x, y = ax.transData.transform(numpy.asarray(position[node], dtype=float))
+        label = ax.annotate(full, position[node], xytext=(0, 0), textcoords="offset points", ha="left",
+                            va="bottom", fontsize=font, zorder=4, path_effects=halo, annotation_clip=False)
+        label.set_in_layout(False)  # placed for the layout as it stands
+        box = None
+        # Near the node, then a line farther, then in shorter forms; a
+        # deleted node's name over other nodes rather than not at all.
+        tries = [(text, away, nodes) for text in [full] + shorter[full] for away in (reach + gap, 2 * reach + 3 * gap)]
+        if node in deleted:
+            tries.append((min([full] + shorter[full], key=len), reach + gap, nodes[:0]))
+        for text, away, obstacles in tries:
+            label.set_text(text)
+            extent = label.get_window_extent(renderer)
+            box = _free_box(extent.width, extent.height, x, y, away, gap, obstacles, placed, frame)
+            if box is not None:
+                break
+        if box is None:
+            label.remove()
+            continue
+        label.xyann = ((box[0] - x) / pixels, (box[1] - y) / pixels)
+        placed = numpy.vstack([placed, box])
+
+
+def _free_box(width, height, x, y, away, gap, nodes, placed, frame):
+    """The first of the candidate boxes around (x, y) that stays in the
+    frame and keeps `gap` from every box of nodes and placed, or None."""
+    import numpy
+    corner = away * 0.72
+    lefts = (x - width / 2, x - width / 2, x + away, x - away - width, x + corner, x - corner - width,
+             x + corner, x - corner - width, x - width * 0.15, x - width * 0.85, x - width * 0.15, x - width * 0.85)
+    bottoms = (y + away, y - away - height, y - height / 2, y - height / 2, y + corner, y + corner,
+               y - corner - height, y - corner - height, y + away, y + away, y - away - height, y - away - height)
+    for left, bottom in zip(lefts, bottoms):
+        box = numpy.array([left, bottom, left + width, bottom + height])
+        if box[0] < frame.x0 or box[1] < frame.y0 or box[2] > frame.x1 or box[3] > frame.y1:
+            continue
+        if _meets(box, nodes, 0.0) or _meets(box, placed, gap):
+            continue
+        return box
+    return None
+
+
+def _meets(box, boxes, gap):
+    return bool(((box[0] < boxes[:, 2] + gap) & (box[2] > boxes[:, 0] - gap)
+                 & (box[1] < boxes[:, 3] + gap) & (box[3] > boxes[:, 1] - gap)).any())
+
+
+def _cluster_links(graph, clusters, deleted):
+    """The graph of clusters, on their numbers: an edge between two clusters
+    weighs the input's edges between them and the deleted nodes that touch
+    both. The deleted nodes that touch more than HUB_OVER clusters link no
+    pair: they are nodes of it themselves, ("deleted", node), joined to
+    each cluster they touch. With each deleted node, the clusters it touches."""
+    import networkx
+    cluster_of = {node: number for number, members in enumerate(clusters) for node in members}
+    links = networkx.Graph()
+    links.add_nodes_from(range(len(clusters)))
+
+    def link(first, second):
+        if links.has_edge(first, second):
+            links[first][second]["weight"] += 1
+        else:
+            links.add_edge(first, second, weight=1)
+
+    for u, v in graph.edges():
+        if u in cluster_of and v in cluster_of and cluster_of[u] != cluster_of[v]:
+            link(cluster_of[u], cluster_of[v])
+    touched = {}
+    for node in sorted(deleted, key=_order_key):
+        touched[node] = sorted({cluster_of[other] for other in graph[node] if other in cluster_of})
+        if len(touched[node]) > HUB_OVER:
+            for number in touched[node]:
+                link(("deleted", node), number)
+            continue
+        for index, first in enumerate(touched[node]):
+            for second in touched[node][index + 1:]:
+                link(first, second)
+    return links, touched
+
+
+def _component_positions(networkx, graph, seed):
+    """Each connected part of the graph laid out on its own in a disc whose
+    area grows with its nodes, the discs packed in rows, largest first."""
+    import numpy
+    parts = sorted((sorted(part, key=_order_key) for part in networkx.connected_components(graph)),
+                   key=lambda part: (-len(part), _order_key(part[0])))
+    radii = [_radius(len(part)) for part in parts]
+    position = {}
+    for part, (cx, cy), radius in zip(parts, _pack(radii), radii):
+        if len(part) == 1:
+            position[part[0]] = numpy.array([cx, cy])
+            continue
+        spread = networkx.spring_layout(graph.subgraph(part), seed=seed, iterations=80)
+        position.update(_in_disc(spread, part, (cx, cy), radius))
+    return position
+
+
+def _draw_cluster_graph(graph, result, ax, seed):
+    """One disc per cluster, its area its members, the largest in their
+    colours and the rest grey; a line between two clusters as wide as the
+    links between them; a small hollow mark for each deleted node that
+    joins clusters, between those it joins."""
+    import networkx
+    import numpy
+    from matplotlib.collections import EllipseCollection, LineCollection
+    from matplotlib.colors import to_rgb
     from matplotlib.lines import Line2D
     clusters = result.clusters
     deleted = result.deleted
-    colours = cluster_colours(len(clusters))
-    # The deleted nodes are one hollow disc among the clusters' dots, as large as their count.
-    groups = [(len(members), number) for number, members in enumerate(clusters)]
-    if deleted:
-        groups.append((len(deleted), None))
-    groups.sort(key=lambda group: -group[0])
-    radii = [SPACING * 0.62 * math.sqrt(size) for size, _ in groups]
-    centres = _pack(radii, aspect=1.5)
-    xs = [x + side * r for (x, _), r in zip(centres, radii) for side in (-1, 1)] or [0.0]
-    ys = [y + side * r for (_, y), r in zip(centres, radii) for side in (-1, 1)] or [0.0]
+    links, touched = _cluster_links(graph, clusters, deleted)
+    position = _component_positions(networkx, links, seed)
+    shown = len(clusters) if len(clusters) <= 7 else 6
+    colours = cluster_colours(shown) + [to_rgb(EDGE_GREY)] * (len(clusters) - shown)
+    points = numpy.array([position[number] for number in range(len(clusters))], dtype=float).reshape(-1, 2)
+    sizes = numpy.array([len(members) for members in clusters], dtype=float)
+    # The typical cluster's disc fills half the room of a node of the layout.
+    scale = 0.25 * SPACING / math.sqrt(numpy.median(sizes)) if len(sizes) else 1.0
+    radii = scale * numpy.sqrt(sizes)
+    joining = [node for node in touched if len(touched[node]) > 1]
+    marks = numpy.array([position[("deleted", node)] if ("deleted", node) in position
+                         else points[touched[node]].mean(axis=0) for node in joining], dtype=float).reshape(-1, 2)
+    edge = numpy.vstack([points - radii[:, None], points + radii[:, None], marks]) if len(points) else marks
+    xs, ys = list(edge[:, 0]) or [0.0], list(edge[:, 1]) or [0.0]
     own = ax is None
-    ax = _axes(ax, _figure_size(xs, ys, 4 * len(groups)))
-    _set_limits(ax, xs, ys, 0.5 * GAP)
-    handles = [Line2D([], [], linestyle="", marker="o", markersize=8, markerfacecolor=colours[0] if colours else "C0",
-                      markeredgecolor="white", label=f"{len(clusters)} clusters, one dot each\n(area = members)"),
-               Line2D([], [], linestyle="", marker="o", markersize=8, markeredgewidth=1.6, markerfacecolor=DELETED_FACE,
-                      markeredgecolor=DELETED_EDGE, label=f"deleted ({len(deleted)})")]
+    ax = _axes(ax, _figure_size(xs, ys, len(links)))
+    _set_limits(ax, xs, ys, 2 * scale)
+    handles = _legend_handles(colours, clusters, deleted, 8)
+    handles[-1] = Line2D([], [], linestyle="", marker="o", markersize=5, markeredgewidth=1.0,
+                         markerfacecolor=DELETED_FACE, markeredgecolor=DELETED_EDGE,
+                         label=f"deleted ({len(deleted)}), marked where\none joins clusters ({len(joining)})")
+    handles.insert(-1, Line2D([], [], color=EDGE_GREY, linewidth=2.0,
+                              label="joined by a deleted node\nor an edge (width = links)"))
     _legend(ax, handles, own)
-    ax.set_title(_title(result, len(graph)), fontsize=10)
-    per_unit = _points_per_unit(ax, xs, ys)
-    dots = [(centre, radius, number) for (_, number), centre, radius in zip(groups, centres, radii)
-            if number is not None]
-    if dots:
-        sizes = [2 * radius for _, radius, _ in dots]
-        ax.add_collection(EllipseCollection(sizes, sizes, [0.0] * len(dots), units="x",
-                                            offsets=[centre for centre, _, _ in dots], offset_transform=ax.transData,
-                                            facecolors=[colours[number] for _, _, number in dots],
+    ax.set_title(_title(result, len(graph)) + "\none disc per cluster, its area its members", fontsize=10)
+    per_unit = _points_per_unit(ax, xs, ys, scale)
+    pairs = [(a, b) for a, b in links.edges() if not isinstance(a, tuple) and not isinstance(b, tuple)]
+    if pairs:
+        pairs.sort(key=lambda pair: links.edges[pair]["weight"])
+        most = max(links.edges[pair]["weight"] for pair in pairs)
+        widths = [0.5 + 2.5 * math.sqrt((links.edges[pair]["weight"] - 1) / most) for pair in pairs]
+        ax.add_collection(LineCollection([(position[a], position[b]) for a, b in pairs], colors=EDGE_GREY,
+                                         linewidths=widths, alpha=0.7 if len(pairs) < 1000 else 0.4, zorder=1,
+                                         label="_links"))
+    spokes = [(position[a], position[b]) for a, b in links.edges() if isinstance(a, tuple) or isinstance(b, tuple)]
+    if spokes:
+        ax.add_collection(LineCollection(spokes, colors=DELETED_EDGE, linewidths=0.4, alpha=0.35,
+                                         linestyles=(0, (3, 2)), zorder=1, label="_hubs"))
+    if clusters:
+        ax.add_collection(EllipseCollection(2 * radii, 2 * radii, numpy.zeros(len(radii)), units="x", offsets=points,
+                                            offset_transform=ax.transData, facecolors=colours,
                                             edgecolors="white", linewidths=0.5, zorder=2, label="_clusters"))
-    for (size, number), (x, y), radius in zip(groups, centres, radii):
-        large = 2 * radius * per_unit >= 18
-        if number is None:
-            ax.add_collection(EllipseCollection([2 * radius], [2 * radius], [0.0], units="x", offsets=[(x, y)],
-                                                offset_transform=ax.transData, facecolors=DELETED_FACE,
-                                                edgecolors=DELETED_EDGE, linewidths=1.6, zorder=3, label="_deleted"))
-            ax.text(x, y, f"{size}\ndeleted" if large else str(size), ha="center", va="center", fontsize=8,
-                    zorder=4)
-        elif large:
-            ax.text(x, y, str(size), ha="center", va="center", fontsize=7, color=_ink(colours[number]), zorder=4)
+    if joining:
+        mark = max(2.5, min(6.0, 1.2 * scale * per_unit))
+        ax.scatter(marks[:, 0], marks[:, 1], s=mark ** 2, facecolors=DELETED_FACE, edgecolors=DELETED_EDGE,
+                   linewidths=0.7, zorder=3, label="_deleted")
+    for number, ((x, y), radius) in enumerate(zip(points, radii)):
+        if 2 * radius * per_unit >= 24:
+            ax.text(x, y, str(len(clusters[number])), ha="center", va="center", fontsize=7,
+                    color=_ink(colours[number]), zorder=4)
     return ax
 
 

@@ -365,11 +365,14 @@ def draw(graph, result, ax=None, *, labels=None, summary=None, pos=None, seed=1,
     largest first, each in its own colour; deleted nodes are hollow with a
     dark outline, and the legend counts them. The title gives the status
     and the bounds. labels: None names the nodes up to 100 of them, True
-    always, False never, a mapping node -> text names those it lists.
-    summary: None draws each cluster as one dot (its area the members)
-    over 2,000 nodes, True or False to choose. pos: node -> (x, y) to use
-    instead of the layout. Further keywords go to networkx.spring_layout
-    for each cluster."""
+    always, False never, a mapping node -> text names those it lists;
+    each is placed where it meets no node and no other label, shortened or
+    left out where there is no room. summary: None draws the graph of
+    clusters over 2,000 nodes (one disc per cluster, its area the members,
+    lines as wide as the deleted nodes and edges joining two clusters),
+    True or False to choose. pos: node -> (x, y) to use instead of the
+    layout, the nodes sized to the room between them. Further keywords go
+    to networkx.spring_layout for each cluster."""
     from ._pictures import draw as draw_clusters
     return draw_clusters(graph, result, ax, labels=labels, summary=summary, pos=pos, seed=seed,
                          columns=(source, target), layout=layout)

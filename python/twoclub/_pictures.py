@@ -4,7 +4,10 @@ draw() lays each cluster out on its own (by its distances, or a spring
 layout, scaled to a disc whose area grows with its members) and packs the
 discs in rows, largest first, so that a cluster reads as one group; the
 deleted nodes are then put in the room between the discs, near the nodes
-they touch. Over a few thousand nodes the clusters are one dot each.
+they touch; the labels go one by one where their boxes meet no node and
+no label before them. Over a few thousand nodes it draws the graph of
+clusters instead: each cluster one disc, joined where deleted nodes or
+edges join them, each connected part laid out on its own.
 """
 
 import colorsys
@@ -15,7 +18,7 @@ from collections.abc import Mapping
 from ._graphs import networkx_graph
 
 LABELS_UP_TO = 100      # nodes named by default up to this many
-SUMMARY_OVER = 2000     # clusters drawn as one dot each over this many nodes
+SUMMARY_OVER = 2000     # the graph of clusters drawn over this many nodes
 DELETED_FACE = "white"
 DELETED_EDGE = "#1a1a1a"
 EDGE_GREY = "#9a9a9a"

@@ -166,14 +166,24 @@ def test_a_label_is_shortened_so_that_no_other_starts_alike():
     assert shorter["Rice"] == []
 
 
-def test_nodes_at_given_positions_are_sized_to_their_room_and_the_margins_are_tight(karate):
-    graph, result = karate
-    spring = nx.spring_layout(graph, seed=1)
+def grid_in_a_square(side):
+    graph = nx.grid_2d_graph(side, side)
+    pos = {node: np.array(node, dtype=float) / side for node in graph}
+    return graph, pos, twoclub.Result("optimal", 0, 0, 0.0, set(), [set(graph)])
+
+
+def karate_spring():
+    graph = nx.karate_club_graph()
+    return graph, nx.spring_layout(graph, seed=1), twoclub.solve(graph)
+
+
+@pytest.mark.parametrize("picture", [karate_spring, lambda: grid_in_a_square(40)], ids=["karate", "grid"])
+def test_nodes_at_given_positions_are_sized_to_their_room_and_the_margins_are_tight(picture):
+    graph, given, result = picture()
     sizes = []
     for scale, shift in ((1.0, 0.0), (1000.0, 5e4)):
-        pos = {node: point * scale + shift for node, point in spring.items()}
+        pos = {node: point * scale + shift for node, point in given.items()}
         ax = twoclub.draw(graph, result, pos=pos, labels=False)
-        kept, _ = node_scatter(ax, "_clusters")
         size = [c for c in ax.collections if c.get_label() == "_clusters"][0].get_sizes()[0]
         sizes.append(size)
         points = np.array(list(pos.values()))

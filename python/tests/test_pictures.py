@@ -94,30 +94,34 @@ def test_colours_stay_distinct_for_any_number_of_clusters():
         assert (red, green, blue) != deleted
 
 
-def ring_of_stars(stars=25, leaves=99):
+def ring_of_stars(stars=25, leaves=99, first_leaves=999):
     """Stars whose centres a deleted node joins round a ring, the first two
     by two of them, and one deleted hub beside every centre; the result
-    that deletes the joining nodes, made up so that no solve is needed."""
+    that deletes the joining nodes, made up so that no solve is needed.
+    The first star is the largest."""
     graph = nx.Graph()
     centre = [("star", number) for number in range(stars)]
+    sizes = [first_leaves] + [leaves] * (stars - 1)
     for number in range(stars):
-        graph.add_edges_from((centre[number], ("leaf", number, leaf)) for leaf in range(leaves))
+        graph.add_edges_from((centre[number], ("leaf", number, leaf)) for leaf in range(sizes[number]))
     joins = [("join", number, 0) for number in range(stars)] + [("join", 0, 1)]
     for join in joins:
         graph.add_edges_from([(join, centre[join[1]]), (join, centre[(join[1] + 1) % stars])])
     graph.add_edges_from(("hub", other) for other in centre)
-    clusters = [{centre[number]} | {("leaf", number, leaf) for leaf in range(leaves)} for number in range(stars)]
+    clusters = [{centre[number]} | {("leaf", number, leaf) for leaf in range(sizes[number])} for number in range(stars)]
     deleted = set(joins) | {"hub"}
     return graph, twoclub.Result("optimal", len(deleted), len(deleted), 0.0, deleted, clusters)
 
 
 def test_a_large_graph_is_drawn_as_the_graph_of_its_clusters(tmp_path):
     graph, result = ring_of_stars()
-    assert len(graph) > 2000
     ax = twoclub.draw(graph, result)
     saved(ax, tmp_path / "clusters.png")
     discs = [c for c in ax.collections if isinstance(c, EllipseCollection) and c.get_label() == "_clusters"]
     assert len(discs) == 1 and len(discs[0].get_offsets()) == len(result.clusters)
+    centres, radii = np.array(discs[0].get_offsets()), np.array(discs[0]._widths)  # half the widths given
+    apart = np.linalg.norm(centres[:, None] - centres[None], axis=2) - (radii[:, None] + radii[None])
+    assert (apart[~np.eye(len(radii), dtype=bool)] > 0).all()
     # A line for each two clusters a deleted node joins; the one joined twice the widest.
     links = [c for c in ax.collections if c.get_label() == "_links"]
     assert len(links) == 1 and len(links[0].get_segments()) == 25
@@ -129,7 +133,7 @@ def test_a_large_graph_is_drawn_as_the_graph_of_its_clusters(tmp_path):
     marks, _ = node_scatter(ax, "_deleted")
     assert len(marks) == len(result.deleted)
     assert any(text.startswith("deleted (27)") for text in legend_texts(ax))
-    assert "27 deleted · 25 clusters · 2527 nodes" in ax.get_title()
+    assert "27 deleted · 25 clusters · 3427 nodes" in ax.get_title()
     assert not [c for c in ax.collections if isinstance(c, PathCollection) and c.get_label() == "_clusters"]
 
 

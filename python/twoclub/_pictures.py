@@ -27,6 +27,7 @@ EVEN_LAYOUT_UP_TO = 60   # clusters up to this many laid out by their distances
 SPACING = 1.0           # the distance between two nodes of a cluster, in layout units
 GAP = 1.5               # the room between two cluster discs
 DISC_ROOM = 0.45        # the disc drawn behind a cluster reaches this far past its nodes
+APART_UP_TO = 1500      # discs of parts up to this many nodes pushed apart
 HUB_OVER = 12           # a deleted node touching more clusters is drawn joined to each, not linking each pair
 LABEL_GAP = 1.0         # points kept between a label and the other labels
 
@@ -562,21 +563,52 @@ def _cluster_links(graph, clusters, deleted):
     return links, touched
 
 
-def _component_positions(networkx, graph, seed):
-    """Each connected part of the graph laid out on its own in a disc whose
-    area grows with its nodes, the discs packed in rows, largest first."""
+def _component_positions(networkx, graph, seed, room):
+    """Each connected part of the graph laid out on its own, in a disc
+    whose area grows with its nodes, its nodes' discs (radii `room`, none
+    for those it lacks) then pushed apart; the parts packed in rows,
+    largest first."""
     import numpy
     parts = sorted((sorted(part, key=_order_key) for part in networkx.connected_components(graph)),
                    key=lambda part: (-len(part), _order_key(part[0])))
-    radii = [_radius(len(part)) for part in parts]
-    position = {}
-    for part, (cx, cy), radius in zip(parts, _pack(radii), radii):
+    laid = []
+    for part in parts:
+        radii = numpy.array([room.get(node, 0.0) for node in part])
         if len(part) == 1:
-            position[part[0]] = numpy.array([cx, cy])
-            continue
-        spread = networkx.spring_layout(graph.subgraph(part), seed=seed, iterations=80)
-        position.update(_in_disc(spread, part, (cx, cy), radius))
+            points = numpy.zeros((1, 2))
+        else:
+            spread = networkx.spring_layout(graph.subgraph(part), seed=seed, iterations=80)
+            placed = _in_disc(spread, part, (0.0, 0.0), _radius(len(part)))
+            points = _apart(numpy.array([placed[node] for node in part]), radii)
+        laid.append((part, points, float((numpy.sqrt((points ** 2).sum(axis=1)) + radii).max())))
+    laid.sort(key=lambda one: -one[2])
+    position = {}
+    for (part, points, _), centre in zip(laid, _pack([extent for _, _, extent in laid])):
+        position.update(zip(part, points + centre))
     return position
+
+
+def _apart(points, radii, rounds=25):
+    """The points moved, a few rounds, until the discs of these radii
+    around them overlap no more (or hardly); as they are over APART_UP_TO."""
+    import numpy
+    if len(points) > APART_UP_TO or not radii.any():
+        return points
+    points = points.copy()
+    need = radii[:, None] + radii[None, :] + 0.1 * SPACING
+    numpy.fill_diagonal(need, 0.0)
+    # Two points at one place are told apart by their order.
+    points += numpy.arange(len(points))[:, None] * 1e-9
+    for _ in range(rounds):
+        delta = points[:, None, :] - points[None, :, :]
+        distance = numpy.sqrt((delta ** 2).sum(axis=2))
+        overlap = need - distance
+        overlap[overlap < 0] = 0.0
+        if not overlap.any():
+            break
+        numpy.fill_diagonal(distance, 1.0)
+        points += (delta * (0.5 * overlap / distance)[:, :, None]).sum(axis=1) * 0.5
+    return points
 
 
 def _draw_cluster_graph(graph, result, ax, seed):
@@ -592,14 +624,14 @@ def _draw_cluster_graph(graph, result, ax, seed):
     clusters = result.clusters
     deleted = result.deleted
     links, touched = _cluster_links(graph, clusters, deleted)
-    position = _component_positions(networkx, links, seed)
     shown = len(clusters) if len(clusters) <= 7 else 6
     colours = cluster_colours(shown) + [to_rgb(EDGE_GREY)] * (len(clusters) - shown)
-    points = numpy.array([position[number] for number in range(len(clusters))], dtype=float).reshape(-1, 2)
     sizes = numpy.array([len(members) for members in clusters], dtype=float)
     # The typical cluster's disc fills half the room of a node of the layout.
     scale = 0.25 * SPACING / math.sqrt(numpy.median(sizes)) if len(sizes) else 1.0
     radii = scale * numpy.sqrt(sizes)
+    position = _component_positions(networkx, links, seed, dict(enumerate(radii)))
+    points = numpy.array([position[number] for number in range(len(clusters))], dtype=float).reshape(-1, 2)
     joining = [node for node in touched if len(touched[node]) > 1]
     marks = numpy.array([position[("deleted", node)] if ("deleted", node) in position
                          else points[touched[node]].mean(axis=0) for node in joining], dtype=float).reshape(-1, 2)

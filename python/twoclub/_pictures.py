@@ -688,11 +688,9 @@ def _draw_unsplit(graph, result, ax, texts, pos, seed, layout):
                                          linewidths=0.6, alpha=0.6, zorder=1))
         ax.scatter([p[0] for p in position.values()], [p[1] for p in position.values()], s=30, c="#6b8fb3",
                    edgecolors="white", linewidths=0.5, zorder=2)
-        for node, text in texts.items():
-            if node in position:
-                ax.annotate(text, position[node], xytext=(0, 5), textcoords="offset points", ha="center",
-                            va="bottom", fontsize=8, zorder=4)
         ax.autoscale_view()
+        _place_labels(ax, [(node, text) for node, text in texts.items() if node in position], position,
+                      math.sqrt(30), 8, set())
     why = ("infeasible: no valid set keeps every node of keep" if result.status == "infeasible"
            else f"{result.status}: the run found no set that keeps every node of keep")
     ax.text(0.5, 0.02, why, transform=ax.transAxes, ha="center", va="bottom", fontsize=10,

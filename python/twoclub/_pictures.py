@@ -577,7 +577,9 @@ def _component_positions(networkx, graph, seed, room):
         if len(part) == 1:
             points = numpy.zeros((1, 2))
         else:
-            spread = networkx.spring_layout(graph.subgraph(part), seed=seed, iterations=80)
+            # Each round costs the square of the nodes: fewer of them for the largest parts.
+            rounds = int(min(80, max(10, 80 * (1500 / len(part)) ** 2)))
+            spread = networkx.spring_layout(graph.subgraph(part), seed=seed, iterations=rounds)
             placed = _in_disc(spread, part, (0.0, 0.0), _radius(len(part)))
             points = _apart(numpy.array([placed[node] for node in part]), radii)
         laid.append((part, points, float((numpy.sqrt((points ** 2).sum(axis=1)) + radii).max())))

@@ -592,7 +592,8 @@ def _component_positions(networkx, graph, seed, room):
 
 def _apart(points, radii, rounds=25):
     """The points moved, a few rounds, until the discs of these radii
-    around them overlap no more (or hardly); as they are over APART_UP_TO."""
+    around them overlap no more (or hardly); more than APART_UP_TO points
+    are left as they are."""
     import numpy
     if len(points) > APART_UP_TO or not radii.any():
         return points

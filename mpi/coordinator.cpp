@@ -1,10 +1,13 @@
 #include "mpi/coordinator.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <iomanip>
 #include <iostream>
-#include <sstream>
+#include <optional>
 #include <thread>
 
 #include "mpi/messages.hpp"
@@ -20,24 +23,84 @@ constexpr auto STOP_WAIT = std::chrono::seconds(10);
 // Most cubes handed to one worker at a time.
 constexpr std::int64_t MOST_CUBES_AT_ONCE = 64;
 
-// Reads the checkpoint file into the desk, when there is one.
+// The whole content of `path`; nothing with errno set when it cannot be read.
+std::optional<std::string> read_file(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string text;
+  char block[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(fd, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int error = errno;
+      ::close(fd);
+      errno = error;
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    text.append(block, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return text;
+}
+
+// A file name beside `path` that nothing uses yet, claimed by making it
+// empty: PATH.1, PATH.2, ...; empty when none could be made.
+std::string fresh_file_beside(const std::string& path) {
+  for (int n = 1; n < 1000; ++n) {
+    const std::string name = path + "." + std::to_string(n);
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      ::close(fd);
+      return name;
+    }
+    if (errno != EEXIST) return "";
+  }
+  return "";
+}
+
+// Refuses the checkpoint file given: it is left as it is, and this run's
+// checkpoint goes to a new file beside it.
+void refuse(Coordinator& c, const std::string& why) {
+  c.refused = c.checkpoint;
+  c.refused_why = why;
+  c.checkpoint = fresh_file_beside(c.refused);
+  std::cerr << "twoclub-mpi: " << c.refused << " is not used (" << why << "), and is left as it is; ";
+  if (c.checkpoint.empty())
+    std::cerr << "no file beside it could be made for this run's checkpoint\n";
+  else
+    std::cerr << "this run's checkpoint goes to " << c.checkpoint << '\n';
+}
+
+// Reads the checkpoint file into the desk, when there is one; the whole
+// file is checked before anything of it is applied.
 void restore(Coordinator& c, CubeDesk& desk) {
-  std::ifstream in(c.checkpoint, std::ios::binary);
-  if (!in) return;
-  std::stringstream text;
-  text << in.rdbuf();
+  std::optional<std::string> text = read_file(c.checkpoint);
+  if (!text && errno == ENOENT) return;
+  if (!text) return refuse(c, std::string("cannot be read: ") + std::strerror(errno));
   std::string why;
-  if (restore_checkpoint(desk, text.str(), why)) return;
-  std::cerr << "twoclub-mpi: " << c.checkpoint << " is not used (" << why << "), and is left as it is\n";
-  c.checkpoint_usable = false;
+  std::optional<Checkpoint> checkpoint = read_checkpoint(desk, *text, why);
+  if (!checkpoint) return refuse(c, why);
+  apply_checkpoint(desk, *checkpoint);
+  c.earlier = checkpoint->jobs;
+  std::cerr << "twoclub-mpi: going on from " << c.checkpoint << " (" << c.earlier.jobs << " earlier "
+            << (c.earlier.jobs == 1 ? "job" : "jobs") << ", " << std::fixed << std::setprecision(1)
+            << c.earlier.seconds << " seconds)\n";
+  std::cerr.unsetf(std::ios::floatfield);
 }
 
 void write_checkpoint(Coordinator& c, CubeDesk& desk) {
   c.last_checkpoint = SteadyClock::now();
-  if (c.checkpoint.empty() || !c.checkpoint_usable) return;
-  if (write_output(plan_output(c.checkpoint), checkpoint_text(desk)) || c.checkpoint_failed) return;
-  std::cerr << "twoclub-mpi: cannot write " << c.checkpoint << ": " << std::strerror(errno) << '\n';
-  c.checkpoint_failed = true;
+  if (c.checkpoint.empty()) return;
+  const CheckpointJobs jobs{c.earlier.jobs + 1,
+                            c.earlier.seconds + std::chrono::duration<double>(SteadyClock::now() - c.job_start).count()};
+  c.checkpoint_failed = !write_output(plan_output(c.checkpoint), checkpoint_text(desk, jobs));
+  if (!c.checkpoint_failed) return;
+  c.failure = std::strerror(errno);
+  if (c.failure_said) return;
+  std::cerr << "twoclub-mpi: cannot write " << c.checkpoint << ": " << c.failure << '\n';
+  c.failure_said = true;
 }
 
 void hand_cubes(Coordinator& c, CubeDesk& desk, int rank, std::int64_t wanted) {
@@ -142,4 +205,20 @@ void coordinate(Coordinator& c, CubeDesk& desk, DeskMoment moment) {
 
 void finish_workers(Coordinator& c) {
   if (!c.finished) stop_workers(c, nullptr);
+}
+
+bool report_checkpoint(const Coordinator& c, double seconds) {
+  std::cerr << std::fixed << std::setprecision(1);
+  if (c.earlier.jobs > 0)
+    std::cerr << "twoclub-mpi: resumed from " << c.checkpoint << ": " << seconds << " seconds in this job, "
+              << c.earlier.seconds + seconds << " over its " << c.earlier.jobs + 1 << " jobs\n";
+  if (!c.refused.empty())
+    std::cerr << "twoclub-mpi: " << c.refused << " was not used (" << c.refused_why << "); "
+              << (c.checkpoint.empty() ? "this run's checkpoint is nowhere" : "this run's checkpoint is in " + c.checkpoint)
+              << '\n';
+  if (c.checkpoint_failed)
+    std::cerr << "twoclub-mpi: the last write of " << c.checkpoint << " failed (" << c.failure
+              << "): it does not hold this run's end\n";
+  std::cerr.unsetf(std::ios::floatfield);
+  return c.refused.empty() && !c.checkpoint_failed;
 }

@@ -17,9 +17,14 @@
 
 struct Coordinator {
   int ranks = 1;                   // ranks in the job, the coordinator among them
-  std::string checkpoint;          // the checkpoint file, empty for none
-  bool checkpoint_usable = true;   // false: it belongs to another solve, and is neither read nor written
-  bool checkpoint_failed = false;  // a write failed, and was said once
+  std::string checkpoint;          // the file the checkpoint is written to, empty for none
+  std::string refused;             // the checkpoint file given when it was refused (left as it is), else empty
+  std::string refused_why;         // and why
+  bool checkpoint_failed = false;  // the last write failed
+  bool failure_said = false;       // a failed write was said
+  std::string failure;             // why the last write failed
+  CheckpointJobs earlier{0, 0};    // the jobs the restored checkpoint counts, none when none was restored
+  SteadyClock::time_point job_start = SteadyClock::now();  // this job's start
   std::uint64_t fingerprint = 0;   // of the solve's components
   std::vector<char> admitted;      // per rank: its components are the solve's
   std::vector<char> done;          // per rank: it has stopped
@@ -33,3 +38,8 @@ void coordinate(Coordinator& coordinator, CubeDesk& desk, DeskMoment moment);
 // Tells every worker to stop, when the solve ran no engine and so never
 // reached its desk's end.
 void finish_workers(Coordinator& coordinator);
+
+// Says at the end of the run what became of the checkpoint (resumed from,
+// refused, not written), given this job's seconds; false when the
+// checkpoint given was refused or the last write failed.
+bool report_checkpoint(const Coordinator& coordinator, double seconds);

@@ -74,10 +74,13 @@ int main(int argc, char** argv) {
     Coordinator coordinator;
     coordinator.ranks = ranks;
     coordinator.checkpoint = checkpoint;
+    coordinator.job_start = line.start;
     status = solve_and_report(line, retired, [&coordinator](CubeDesk& desk, DeskMoment moment) {
       coordinate(coordinator, desk, moment);
     });
     finish_workers(coordinator);
+    const double seconds = std::chrono::duration<double>(SteadyClock::now() - line.start).count();
+    if (!report_checkpoint(coordinator, seconds) && status == 0) status = EXIT_CHECKPOINT;
   } else {
     if (status >= 0) line.input.graph = {};
     work(line);

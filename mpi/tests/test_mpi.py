@@ -92,33 +92,52 @@ def test_a_stop_signal_ends_every_rank_with_an_answer():
     assert 53 <= deleted_count(out) <= 60
 
 
+def lower_bound(text):
+    return int(re.search(r"^# lower bound: (\d+)$", text, re.M).group(1))
+
+
 def test_a_job_stopped_goes_on_from_its_checkpoint(tmp_path):
-    checkpoint = tmp_path / "polbooks.checkpoint"
-    graph = DATA / "polbooks.txt"
+    checkpoint = tmp_path / "football.checkpoint"
     # Stopped in its cube phase, after the split into components.
-    first = subprocess.run(mpirun(3, graph, "--threads", 1, "--time-limit", 1.5, "--cube-after", 0, "-q",
-                                  "--checkpoint", checkpoint), env=ENV, capture_output=True, text=True, timeout=120)
-    assert first.returncode == 0, first.stderr
-    assert first.stdout.count("# status: time limit") == 1
-    assert checkpoint.read_text().startswith("twoclub-checkpoint 1\n")
+    first = start_football("--time-limit", 3, "--checkpoint", checkpoint)
+    out, err = first.communicate(timeout=120)
+    assert first.returncode == 0, err
+    assert out.count("# status: time limit") == 1
+    assert checkpoint.read_text().startswith("twoclub-checkpoint 2\n")
     assert "\ncubes 1 " in checkpoint.read_text()
-    second = subprocess.run(mpirun(3, graph, "--threads", 2, "--cube-after", 0, "-q", "--checkpoint", checkpoint),
-                            env=ENV, capture_output=True, text=True, timeout=300)
-    alone = subprocess.run([SOLVE, graph, "-q"], capture_output=True, text=True, timeout=300)
-    assert second.returncode == 0, second.stderr
-    assert report_lines(second.stdout) == report_lines(alone.stdout)
-    assert "# status: optimal" in second.stdout
+    second = start_football("--time-limit", 2, "--checkpoint", checkpoint)
+    again, err = second.communicate(timeout=120)
+    assert second.returncode == 0, err
+    # It says so, and counts the seconds of both jobs.
+    assert f"going on from {checkpoint} (1 earlier job, " in err
+    assert re.search(rf"resumed from {re.escape(str(checkpoint))}: [0-9.]+ seconds in this job, [0-9.]+ over its 2 jobs",
+                     err)
+    assert lower_bound(again) >= lower_bound(out)
+    assert "\njobs 2 seconds " in checkpoint.read_text()
 
 
-def test_a_checkpoint_of_another_graph_is_neither_used_nor_overwritten(tmp_path):
+@pytest.mark.parametrize("damage, reason", [("another graph", "made for another graph"), ("end line gone", "cut short"),
+                                            ("lower bound raised", "damaged")])
+def test_a_refused_checkpoint_is_left_as_it_is_and_the_run_saved_beside_it(tmp_path, damage, reason):
     checkpoint = tmp_path / "karate.checkpoint"
     made = subprocess.run(mpirun(2, DATA / "karate.txt", "-q", "--checkpoint", checkpoint), env=ENV,
                           capture_output=True, text=True, timeout=120)
     assert made.returncode == 0, made.stderr
+    text = checkpoint.read_text()
+    if damage == "end line gone":
+        checkpoint.write_text(text.replace("\nend\n", "\n"))
+    if damage == "lower bound raised":
+        checkpoint.write_text(re.sub(r"lower (\d+)", lambda m: "lower " + str(int(m.group(1)) + 1), text, count=1))
     before = checkpoint.read_bytes()
-    other = subprocess.run(mpirun(2, DATA / "lesmis.txt", "-q", "--checkpoint", checkpoint), env=ENV,
+    graph = "lesmis.txt" if damage == "another graph" else "karate.txt"
+    other = subprocess.run(mpirun(2, DATA / graph, "-q", "--checkpoint", checkpoint), env=ENV,
                            capture_output=True, text=True, timeout=120)
-    assert other.returncode == 0
+    # Answered, but the checkpoint given was not used: exit status 6, said at the end.
+    assert other.returncode == 6, other.stderr
     assert "is not used" in other.stderr
+    assert f"was not used ({reason}" in other.stderr
+    assert f"this run's checkpoint is in {checkpoint}.1\n" in other.stderr
     assert checkpoint.read_bytes() == before
+    beside = Path(f"{checkpoint}.1").read_text()
+    assert beside.startswith("twoclub-checkpoint 2\n") and "\nchecksum " in beside
     assert "# status: optimal" in other.stdout

@@ -22,6 +22,7 @@ constexpr int EXIT_USAGE = 2;     // bad command line, graph file not found, out
 constexpr int EXIT_IO = 3;        // the graph could not be read, standard output not written, memory out
 constexpr int EXIT_INFEASIBLE = 4;  // no valid set keeps every kept vertex
 constexpr int EXIT_NOT_FOUND = 5;   // stopped before an answer: the time limit in the reading, or before a set keeping the kept vertices
+constexpr int EXIT_CHECKPOINT = 6;  // twoclub-mpi: answered, but the checkpoint given was refused or its last write failed
 constexpr int EXIT_INTERNAL = 70; // the answer failed its own check
 
 struct Options {

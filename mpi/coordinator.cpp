@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iomanip>
@@ -16,10 +17,15 @@
 
 namespace {
 
-// Time between two writes of the checkpoint file.
+// Time between two writes of the checkpoint file, and between two when
+// the bounds moved.
 constexpr auto CHECKPOINT_EVERY = std::chrono::seconds(5);
-// How long the coordinator waits for the workers to stop at the end.
+constexpr auto CHECKPOINT_MOVED_EVERY = std::chrono::seconds(1);
+// How long the coordinator waits for the workers to stop at the end, and
+// after a stop signal (the MPI's launcher ends the job a second after its
+// own signal, when a rank died).
 constexpr auto STOP_WAIT = std::chrono::seconds(10);
+constexpr auto SIGNALLED_STOP_WAIT = std::chrono::milliseconds(300);
 // Most cubes handed to one worker at a time.
 constexpr std::int64_t MOST_CUBES_AT_ONCE = 64;
 
@@ -90,9 +96,18 @@ void restore(Coordinator& c, CubeDesk& desk) {
   std::cerr.unsetf(std::ios::floatfield);
 }
 
+// The bounds of every component, lower and best weight, as a checkpoint
+// would record them.
+std::vector<std::int64_t> desk_bounds(CubeDesk& desk) {
+  std::vector<std::int64_t> bounds = desk_uppers(desk);
+  for (std::size_t i = 0; i < desk.runs->size(); ++i) bounds.push_back(desk_run(desk, i).lower.load());
+  return bounds;
+}
+
 void write_checkpoint(Coordinator& c, CubeDesk& desk) {
   c.last_checkpoint = SteadyClock::now();
   if (c.checkpoint.empty()) return;
+  c.written_bounds = desk_bounds(desk);
   const CheckpointJobs jobs{c.earlier.jobs + 1,
                             c.earlier.seconds + std::chrono::duration<double>(SteadyClock::now() - c.job_start).count()};
   c.checkpoint_failed = !write_output(plan_output(c.checkpoint), checkpoint_text(desk, jobs));
@@ -103,20 +118,61 @@ void write_checkpoint(Coordinator& c, CubeDesk& desk) {
   c.failure_said = true;
 }
 
+// Counts the rank as dead: the cubes in its hands go back open, and it
+// gets nothing more.
+void bury(Coordinator& c, CubeDesk* desk, int rank, const char* why) {
+  if (c.dead[rank]) return;
+  c.dead[rank] = 1;
+  c.done[rank] = 1;
+  if (desk)
+    for (const HandedCube& cube : c.held[rank]) desk_give_back(*desk, cube);
+  std::cerr << "twoclub-mpi: rank " << rank << " " << why << "; its " << c.held[rank].size()
+            << " cubes go to the other ranks\n";
+  c.held[rank].clear();
+}
+
+// Sends to a worker; a failed send counts it as dead.
+void send_to(Coordinator& c, CubeDesk* desk, int rank, int tag, const Words& words) {
+  if (c.dead[rank]) return;
+  if (!send_words(rank, tag, words)) bury(c, desk, rank, "cannot be reached");
+}
+
+// Counts the workers silent for too long as dead.
+void bury_the_silent(Coordinator& c, CubeDesk* desk) {
+  const SteadyClock::time_point now = SteadyClock::now();
+  for (int rank = 1; rank < c.ranks; ++rank)
+    if (!c.dead[rank] && !c.done[rank] && now - c.heard[rank] > SILENT_FOR_DEAD)
+      bury(c, desk, rank, "has been silent too long");
+}
+
 void hand_cubes(Coordinator& c, CubeDesk& desk, int rank, std::int64_t wanted) {
   std::vector<HandedCube> cubes;
-  if (c.admitted[rank])
+  if (c.admitted[rank] && !c.dead[rank])
     for (std::int64_t k = 0; k < std::min(wanted, MOST_CUBES_AT_ONCE); ++k) {
       std::optional<HandedCube> cube = desk_take(desk);
       if (!cube) break;
       cubes.push_back(std::move(*cube));
     }
-  send_words(rank, tag_cubes, cubes_message(cubes));
+  c.held[rank].insert(c.held[rank].end(), cubes.begin(), cubes.end());
+  send_to(c, &desk, rank, tag_cubes, cubes_message(cubes));
+}
+
+// Drops a cube the rank answered from those in its hands; false when it
+// held none such.
+bool unhold(Coordinator& c, int rank, const HandedCube& cube) {
+  std::vector<HandedCube>& held = c.held[rank];
+  auto it = std::find_if(held.begin(), held.end(), [&](const HandedCube& h) {
+    return h.component == cube.component && h.cube == cube.cube;
+  });
+  if (it == held.end()) return false;
+  held.erase(it);
+  return true;
 }
 
 void take_verdict(Coordinator& c, CubeDesk& desk, const Message& m) {
   std::optional<std::pair<Verdict, HandedCube>> verdict = read_verdict(m.words);
   if (!c.admitted[m.source] || !verdict || verdict->second.component >= desk.runs->size()) return;
+  if (!unhold(c, m.source, verdict->second)) return;
   switch (verdict->first) {
     case Verdict::refuted:
       desk_refuted(desk, verdict->second);
@@ -135,10 +191,11 @@ void take_verdict(Coordinator& c, CubeDesk& desk, const Message& m) {
 bool take_message(Coordinator& c, CubeDesk* desk_or_none) {
   std::optional<Message> m = poll_message(-1);
   if (!m) return false;
-  if (m->source <= 0 || m->source >= c.ranks) return true;
+  if (m->source <= 0 || m->source >= c.ranks || c.dead[m->source]) return true;
+  c.heard[m->source] = SteadyClock::now();
   if (!desk_or_none) {
     if (m->tag == tag_done) c.done[m->source] = 1;
-    if (m->tag == tag_want) send_words(m->source, tag_cubes, cubes_message({}));
+    if (m->tag == tag_want) send_to(c, nullptr, m->source, tag_cubes, cubes_message({}));
     return true;
   }
   CubeDesk& desk = *desk_or_none;
@@ -165,14 +222,32 @@ bool take_message(Coordinator& c, CubeDesk* desk_or_none) {
   return true;
 }
 
-// Tells every worker to stop and takes in what they still send.
+// The per-rank records, made once.
+void set_up_ranks(Coordinator& c) {
+  if (c.done.size() == static_cast<std::size_t>(c.ranks)) return;
+  c.admitted.assign(c.ranks, 0);
+  c.done.assign(c.ranks, 0);
+  c.dead.assign(c.ranks, 0);
+  c.heard.assign(c.ranks, SteadyClock::now());
+  c.held.assign(c.ranks, {});
+}
+
+// Tells every worker to stop and takes in what they still send, until
+// every one is done, dead or the wait is over.
 void stop_workers(Coordinator& c, CubeDesk* desk) {
   c.finished = true;
-  if (c.done.size() != static_cast<std::size_t>(c.ranks)) c.done.assign(c.ranks, 0);
-  if (c.admitted.size() != static_cast<std::size_t>(c.ranks)) c.admitted.assign(c.ranks, 0);
-  for (int rank = 1; rank < c.ranks; ++rank) send_words(rank, tag_stop, {});
-  const SteadyClock::time_point end = SteadyClock::now() + STOP_WAIT;
+  set_up_ranks(c);
+  // A rank counted dead may only have been slow: it is told too, or it
+  // would wait for the word for ever.
+  for (int rank = 1; rank < c.ranks; ++rank)
+    if (c.dead[rank])
+      send_words(rank, tag_stop, {});
+    else
+      send_to(c, desk, rank, tag_stop, {});
+  const bool signalled = c.stop_flag && c.stop_flag->load();
+  const SteadyClock::time_point end = SteadyClock::now() + (signalled ? SIGNALLED_STOP_WAIT : STOP_WAIT);
   while (SteadyClock::now() < end) {
+    bury_the_silent(c, desk);
     bool all_done = true;
     for (int rank = 1; rank < c.ranks; ++rank) all_done = all_done && c.done[rank];
     if (all_done) return;
@@ -186,16 +261,20 @@ void coordinate(Coordinator& c, CubeDesk& desk, DeskMoment moment) {
   switch (moment) {
     case DeskMoment::before:
       c.fingerprint = desk_fingerprint(desk);
-      c.admitted.assign(c.ranks, 0);
-      c.done.assign(c.ranks, 0);
+      set_up_ranks(c);
       if (!c.checkpoint.empty()) restore(c, desk);
       c.last_checkpoint = SteadyClock::now();
+      c.written_bounds = desk_bounds(desk);
       break;
-    case DeskMoment::during:
+    case DeskMoment::during: {
       while (take_message(c, &desk)) {
       }
-      if (SteadyClock::now() - c.last_checkpoint >= CHECKPOINT_EVERY) write_checkpoint(c, desk);
+      bury_the_silent(c, &desk);
+      const auto since = SteadyClock::now() - c.last_checkpoint;
+      if (since >= CHECKPOINT_EVERY || (since >= CHECKPOINT_MOVED_EVERY && desk_bounds(desk) != c.written_bounds))
+        write_checkpoint(c, desk);
       break;
+    }
     case DeskMoment::after:
       stop_workers(c, &desk);
       write_checkpoint(c, desk);

@@ -2,12 +2,17 @@
 // twoclub-solve does, and its desk hook serves the worker ranks from the
 // solve's own cubes: a worker's cubes count as open until its verdict
 // comes back, so a rank that dies leaves its components open, never
-// proven. With a checkpoint file it restores the state an earlier job
-// left before the engines start, and keeps the state on disk as it goes
-// (every few seconds and at the end, replaced whole), so that a job
-// killed at its wall time loses at most those seconds.
+// proven. A worker that goes silent (it died, or its node did) is counted
+// dead after SILENT_FOR_DEAD and its cubes go back to the others, where
+// the MPI lets the job go on without it. With a checkpoint file it
+// restores the state an earlier job left before the engines start, and
+// keeps the state on disk as it goes (each time the bounds move, at most
+// once a second, every few seconds besides, and at the end, replaced
+// whole), so that a job killed at its wall time, or ended by the MPI when
+// a rank died, loses at most those seconds.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,7 +33,12 @@ struct Coordinator {
   std::uint64_t fingerprint = 0;   // of the solve's components
   std::vector<char> admitted;      // per rank: its components are the solve's
   std::vector<char> done;          // per rank: it has stopped
+  std::vector<char> dead;          // per rank: it went silent or could not be sent to; it gets nothing more
+  std::vector<SteadyClock::time_point> heard;      // per rank: when it last said anything
+  std::vector<std::vector<HandedCube>> held;       // per rank: the cubes in its hands
+  const std::atomic<bool>* stop_flag = nullptr;    // set by a stop signal: the end waits only briefly for the workers
   SteadyClock::time_point last_checkpoint{};  // when the file was last written
+  std::vector<std::int64_t> written_bounds;   // the bounds (lower and best weight per component) last written
   bool finished = false;           // the workers were told to stop
 };
 

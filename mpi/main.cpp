@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "mpi/coordinator.hpp"
+#include "mpi/transport.hpp"
 #include "mpi/worker.hpp"
 #include "solve/cli/command_line.hpp"
 #include "solve/cli/stop_signals.hpp"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
   int rank = 0, ranks = 1;
   MPI_Comm_rank(MPI_COMM_WORLD, &rank);
   MPI_Comm_size(MPI_COMM_WORLD, &ranks);
+  return_errors();
   if (rank != 0) silence();
 
   std::string checkpoint;
@@ -75,6 +77,7 @@ int main(int argc, char** argv) {
     coordinator.ranks = ranks;
     coordinator.checkpoint = checkpoint;
     coordinator.job_start = line.start;
+    coordinator.stop_flag = &stop_signal_flag();
     status = solve_and_report(line, retired, [&coordinator](CubeDesk& desk, DeskMoment moment) {
       coordinate(coordinator, desk, moment);
     });

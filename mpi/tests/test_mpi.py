@@ -2,6 +2,7 @@
 no optimum claimed when a worker rank dies, a stop by signal that still
 answers, and a checkpoint that a later job goes on from."""
 
+import json
 import os
 import re
 import signal
@@ -21,8 +22,8 @@ ENV = dict(os.environ, OMPI_ALLOW_RUN_AS_ROOT="1", OMPI_ALLOW_RUN_AS_ROOT_CONFIR
            OMPI_MCA_rmaps_base_oversubscribe="1")
 
 
-def mpirun(ranks, *args):
-    return ["mpirun", "--oversubscribe", "-n", str(ranks), MPI, *map(str, args)]
+def mpirun(ranks, *args, launcher=()):
+    return ["mpirun", "--oversubscribe", *launcher, "-n", str(ranks), MPI, *map(str, args)]
 
 
 def report_lines(text, prefix=("# status", "# lower bound", "# VDS size")):
@@ -58,8 +59,9 @@ def worker_pids(mpirun_pid):
     return pids
 
 
-def start_football(*extra):
-    return subprocess.Popen(mpirun(3, DATA / "football.txt", "--threads", 1, "--cube-after", 0, "-q", *extra),
+def start_football(*extra, launcher=()):
+    return subprocess.Popen(mpirun(3, DATA / "football.txt", "--threads", 1, "--cube-after", 0, "-q", *extra,
+                                   launcher=launcher),
                             env=ENV, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
 
 
@@ -72,13 +74,38 @@ def wait_for_workers(job):
     pytest.fail("the worker ranks did not start")
 
 
-def test_a_worker_killed_in_the_middle_never_leaves_a_false_optimum():
-    job = start_football("--time-limit", 8)
+def json_bounds(path):
+    answer = json.loads(path.read_text())
+    return answer["status"], answer["lower"], answer["upper"], answer["running"]
+
+
+def test_a_worker_killed_where_mpirun_ends_the_job_still_leaves_the_answer_printed_and_on_disk(tmp_path):
+    # mpirun's default: a rank that dies ends the job, the others get
+    # SIGTERM and a second later SIGKILL; rank 0 answers in that second.
+    answer, checkpoint = tmp_path / "football.json", tmp_path / "football.ck"
+    job = start_football("--time-limit", 60, "--json", answer, "--checkpoint", checkpoint)
+    pids = wait_for_workers(job)
+    time.sleep(3)
+    os.kill(pids[0], signal.SIGKILL)
+    out, err = job.communicate(timeout=60)
+    assert job.returncode != 0
+    assert "# status: interrupted" in out, err
+    assert 53 <= deleted_count(out) <= 60
+    assert json_bounds(answer) == ("interrupted", lower_bound(out), deleted_count(out), False)
+    assert f"component 0 lower {lower_bound(out)}\n" in checkpoint.read_text()
+
+
+def test_a_worker_killed_where_mpirun_lets_the_job_go_on_costs_only_its_cubes():
+    job = start_football("--time-limit", 9, launcher=("--enable-recovery",))
     pids = wait_for_workers(job)
     time.sleep(2)
     os.kill(pids[0], signal.SIGKILL)
-    out, _ = job.communicate(timeout=120)
-    assert "# status: optimal" not in out
+    out, err = job.communicate(timeout=120)
+    assert job.returncode == 0, err
+    assert "has been silent too long; its " in err
+    # Its cubes went back open: no optimum unless the others refuted them.
+    assert "# status: time limit" in out or "# status: optimal" in out
+    assert 53 <= deleted_count(out) <= 60
 
 
 def test_a_stop_signal_ends_every_rank_with_an_answer():

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "read/read_graph.hpp"
+#include "solve/cli/provenance.hpp"
 #include "solve/run/cube_desk.hpp"
 #include "solve/run/run_solve.hpp"
 #include "solve/settings/options.hpp"
@@ -52,6 +53,8 @@ struct CommandLine {
   Options options;
   InputGraph input;
   std::vector<std::string> extra_outputs;  // files a front end writes besides the JSON and clusters
+  Provenance provenance;                   // the run as the JSON records it
+  std::function<std::string()> json_members;  // JSON members a front end adds (lines as provenance_members gives), or none
 };
 
 // Options a front end adds to the command line.

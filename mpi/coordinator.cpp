@@ -9,11 +9,13 @@
 #include <iomanip>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <thread>
 
 #include "mpi/messages.hpp"
 #include "mpi/transport.hpp"
 #include "solve/cli/output_file.hpp"
+#include "solve/cli/report.hpp"
 
 namespace {
 
@@ -239,11 +241,12 @@ void stop_workers(Coordinator& c, CubeDesk* desk) {
   set_up_ranks(c);
   // A rank counted dead may only have been slow: it is told too, or it
   // would wait for the word for ever.
+  const Words stop = {ranks_lost(c) ? 1 : 0};
   for (int rank = 1; rank < c.ranks; ++rank)
     if (c.dead[rank])
-      send_words(rank, tag_stop, {});
+      send_words(rank, tag_stop, stop);
     else
-      send_to(c, desk, rank, tag_stop, {});
+      send_to(c, desk, rank, tag_stop, stop);
   const bool signalled = c.stop_flag && c.stop_flag->load();
   const SteadyClock::time_point end = SteadyClock::now() + (signalled ? SIGNALLED_STOP_WAIT : STOP_WAIT);
   while (SteadyClock::now() < end) {
@@ -285,6 +288,19 @@ void coordinate(Coordinator& c, CubeDesk& desk, DeskMoment moment) {
 void finish_workers(Coordinator& c) {
   if (!c.finished) stop_workers(c, nullptr);
 }
+
+std::string checkpoint_json(const Coordinator& c) {
+  if (c.checkpoint.empty() && c.refused.empty()) return "";
+  const double seconds = std::chrono::duration<double>(SteadyClock::now() - c.job_start).count();
+  std::ostringstream out;
+  out << std::fixed << std::setprecision(3) << "  \"checkpoint\": {\"file\": " << json_string(c.checkpoint)
+      << ", \"refused\": " << (c.refused.empty() ? "null" : json_string(c.refused))
+      << ", \"resumed\": " << (c.earlier.jobs > 0 ? "true" : "false") << ", \"jobs\": " << c.earlier.jobs + 1
+      << ", \"seconds_over_jobs\": " << c.earlier.seconds + seconds << "},\n";
+  return out.str();
+}
+
+bool ranks_lost(const Coordinator& c) { return std::find(c.dead.begin(), c.dead.end(), 1) != c.dead.end(); }
 
 bool report_checkpoint(const Coordinator& c, double seconds) {
   std::cerr << std::fixed << std::setprecision(1);

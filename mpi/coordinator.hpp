@@ -49,6 +49,14 @@ void coordinate(Coordinator& coordinator, CubeDesk& desk, DeskMoment moment);
 // reached its desk's end.
 void finish_workers(Coordinator& coordinator);
 
+// True when a worker was counted dead: the job's closing handshake
+// (MPI_Finalize) would wait for it, so the ranks end without it.
+bool ranks_lost(const Coordinator& coordinator);
+
+// The checkpoint as a JSON member for the answer's JSON: its file, the
+// one refused, and the jobs with their seconds together; empty without one.
+std::string checkpoint_json(const Coordinator& coordinator);
+
 // Says at the end of the run what became of the checkpoint (resumed from,
 // refused, not written), given this job's seconds; false when the
 // checkpoint given was refused or the last write failed.

@@ -142,7 +142,7 @@ void flush_outbox(Mailbox& mail) {
 
 }  // namespace
 
-void run_worker(const std::vector<Component>& components, const EngineSettings& settings, RunControl& control) {
+bool run_worker(const std::vector<Component>& components, const EngineSettings& settings, RunControl& control) {
   Rank rank;
   rank.components = &components;
   rank.settings = &settings;
@@ -155,6 +155,7 @@ void run_worker(const std::vector<Component>& components, const EngineSettings& 
   std::vector<std::thread> threads;
   for (unsigned t = 0; t < std::max(1u, settings.threads); ++t) threads.emplace_back(thread_loop, std::ref(rank));
   bool asked = false;
+  bool lost = false;
   SteadyClock::time_point ask_after = SteadyClock::now();
   SteadyClock::time_point said_alive = SteadyClock::now();
   SteadyClock::time_point memory_looked = SteadyClock::now();
@@ -190,7 +191,10 @@ void run_worker(const std::vector<Component>& components, const EngineSettings& 
       std::this_thread::sleep_for(POLL_EVERY);
       continue;
     }
-    if (message->tag == tag_stop) break;
+    if (message->tag == tag_stop) {
+      lost = !message->words.empty() && message->words[0] != 0;
+      break;
+    }
     if (message->tag != tag_cubes) continue;
     asked = false;
     std::optional<std::vector<HandedCube>> cubes = read_cubes(message->words);
@@ -211,4 +215,5 @@ void run_worker(const std::vector<Component>& components, const EngineSettings& 
   give_back_waiting(rank.mail);
   flush_outbox(rank.mail);
   send_words(0, tag_done, {});
+  return lost;
 }

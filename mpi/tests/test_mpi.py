@@ -132,7 +132,8 @@ def test_a_job_stopped_goes_on_from_its_checkpoint(tmp_path):
     assert out.count("# status: time limit") == 1
     assert checkpoint.read_text().startswith("twoclub-checkpoint 2\n")
     assert "\ncubes 1 " in checkpoint.read_text()
-    second = start_football("--time-limit", 2, "--checkpoint", checkpoint)
+    answer = tmp_path / "football.json"
+    second = start_football("--time-limit", 2, "--checkpoint", checkpoint, "--json", answer)
     again, err = second.communicate(timeout=120)
     assert second.returncode == 0, err
     # It says so, and counts the seconds of both jobs.
@@ -140,6 +141,9 @@ def test_a_job_stopped_goes_on_from_its_checkpoint(tmp_path):
     assert re.search(rf"resumed from {re.escape(str(checkpoint))}: [0-9.]+ seconds in this job, [0-9.]+ over its 2 jobs",
                      err)
     assert lower_bound(again) >= lower_bound(out)
+    record = json.loads(answer.read_text())["checkpoint"]
+    assert record["file"] == str(checkpoint) and record["resumed"] and record["jobs"] == 2
+    assert record["seconds_over_jobs"] >= 5
     assert "\njobs 2 seconds " in checkpoint.read_text()
 
 
@@ -168,3 +172,9 @@ def test_a_refused_checkpoint_is_left_as_it_is_and_the_run_saved_beside_it(tmp_p
     beside = Path(f"{checkpoint}.1").read_text()
     assert beside.startswith("twoclub-checkpoint 2\n") and "\nchecksum " in beside
     assert "# status: optimal" in other.stdout
+
+
+def test_version():
+    run = subprocess.run(mpirun(1, "--version"), env=ENV, capture_output=True, text=True, timeout=60)
+    assert run.returncode == 0, run.stderr
+    assert re.fullmatch(r"twoclub-mpi [0-9.]+ \(revision [^)]+\)\n", run.stdout)

@@ -293,7 +293,11 @@ def test_report_tables_and_plots(tmp_path, solver, corpus):
         status, upper, _, _ = by_name[row["instance"]]
         assert (row["A status"], row["B status"]) == (status, status)
         assert row["A upper"] == row["B upper"] == ("" if upper is None else str(upper))
-    for picture in (cactus, bounds):
+    logged = tmp_path / "cactus-log.png"
+    run = subprocess.run([REPORT, first, "--cactus", logged, "--log-time", "--time-limit", "30"],
+                         capture_output=True, text=True)
+    assert run.returncode == 0, run.stderr
+    for picture in (cactus, bounds, logged):
         assert picture.read_bytes().startswith(PNG) and picture.stat().st_size > len(PNG)
 
 

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <stdlib.h>
 
 #include "mpi/coordinator.hpp"
 #include "mpi/transport.hpp"
@@ -52,6 +53,11 @@ bool work(CommandLine& line) {
 int main(int argc, char** argv) {
   CommandLine line;
   line.program = "twoclub-mpi";
+  // OpenMPI's default point-to-point layer, UCX, takes about 0.2 s to
+  // start on every rank; the ranks exchange few and small messages, which
+  // its plain layer (ob1) carries as well, and starts in 0.04 s. A choice
+  // made in the environment stands (every rank sees the same one).
+  ::setenv("OMPI_MCA_pml", "ob1", 0);
   int provided = 0;
   MPI_Init_thread(&argc, &argv, MPI_THREAD_FUNNELED, &provided);
   int rank = 0, ranks = 1;

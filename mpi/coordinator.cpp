@@ -139,11 +139,14 @@ void send_to(Coordinator& c, CubeDesk* desk, int rank, int tag, const Words& wor
   if (!send_words(rank, tag, words)) bury(c, desk, rank, "cannot be reached");
 }
 
-// Counts the workers silent for too long as dead.
+// Counts the workers silent for too long as dead. A worker not heard yet
+// may still be splitting its graph (it holds no cube then): it is waited
+// for at the end only.
 void bury_the_silent(Coordinator& c, CubeDesk* desk) {
   const SteadyClock::time_point now = SteadyClock::now();
   for (int rank = 1; rank < c.ranks; ++rank)
-    if (!c.dead[rank] && !c.done[rank] && now - c.heard[rank] > SILENT_FOR_DEAD)
+    if (!c.dead[rank] && !c.done[rank] && c.heard[rank] != SteadyClock::time_point::min() &&
+        now - c.heard[rank] > SILENT_FOR_DEAD)
       bury(c, desk, rank, "has been silent too long");
 }
 
@@ -230,7 +233,7 @@ void set_up_ranks(Coordinator& c) {
   c.admitted.assign(c.ranks, 0);
   c.done.assign(c.ranks, 0);
   c.dead.assign(c.ranks, 0);
-  c.heard.assign(c.ranks, SteadyClock::now());
+  c.heard.assign(c.ranks, SteadyClock::time_point::min());
   c.held.assign(c.ranks, {});
 }
 

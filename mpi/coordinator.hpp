@@ -34,7 +34,7 @@ struct Coordinator {
   std::vector<char> admitted;      // per rank: its components are the solve's
   std::vector<char> done;          // per rank: it has stopped
   std::vector<char> dead;          // per rank: it went silent or could not be sent to; it gets nothing more
-  std::vector<SteadyClock::time_point> heard;      // per rank: when it last said anything
+  std::vector<SteadyClock::time_point> heard;      // per rank: when it last said anything, min before it did
   std::vector<std::vector<HandedCube>> held;       // per rank: the cubes in its hands
   const std::atomic<bool>* stop_flag = nullptr;    // set by a stop signal: the end waits only briefly for the workers
   SteadyClock::time_point last_checkpoint{};  // when the file was last written

@@ -183,12 +183,13 @@ def test_a_stopped_batch_records_the_run_it_stopped_and_resumes(tmp_path, solver
     assert len(records) == 8 and records[-1]["instance"] == str(slow) and records[-1]["status"] == "time limit"
 
 
-def solver_processes(solver):
-    """The pids of the processes running this solver binary."""
+def solver_processes(solver, folder):
+    """The pids of the processes running this solver binary on an instance of folder."""
     found = []
     for proc in Path("/proc").iterdir():
         try:
-            if os.readlink(proc / "exe") == os.path.realpath(solver):
+            if os.readlink(proc / "exe") == os.path.realpath(solver) and \
+                    str(folder).encode() in (proc / "cmdline").read_bytes():
                 found.append(int(proc.name))
         except (OSError, ValueError):
             pass
@@ -205,7 +206,6 @@ def test_a_killed_batch_leaves_nothing_running_and_resumed_at_once_runs_every_in
     env = {**os.environ, "TMPDIR": str(scratch)}
     command = list(map(str, [BATCH, folder, "-o", results, "--runner", runner, "-j", "2", "--threads", "1",
                              "--time-limit", "30", "--solver", solver]))
-    before = set(solver_processes(solver))
     process = subprocess.Popen(command, stderr=subprocess.PIPE, text=True, env=env)
     for line in process.stderr:
         if "running 2  left 0" in line:
@@ -227,10 +227,10 @@ def test_a_killed_batch_leaves_nothing_running_and_resumed_at_once_runs_every_in
     # The two runs under way were stopped with the batch, and say so.
     assert sorted(record["name"] for record in records if record["stopped"]) == ["zz_slow", "zz_slow2"]
     for _ in range(50):
-        if not set(solver_processes(solver)) - before:
+        if not solver_processes(solver, folder):
             break
         time.sleep(0.1)
-    assert not set(solver_processes(solver)) - before, "the killed batch's runs go on"
+    assert not solver_processes(solver, folder), "the killed batch's runs go on"
     assert not list(scratch.iterdir()), "a temporary folder was left"
 
 

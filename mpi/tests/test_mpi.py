@@ -5,6 +5,7 @@ answers, and a checkpoint that a later job goes on from."""
 import json
 import os
 import re
+import shutil
 import signal
 import subprocess
 import time
@@ -178,3 +179,17 @@ def test_version():
     run = subprocess.run(mpirun(1, "--version"), env=ENV, capture_output=True, text=True, timeout=60)
     assert run.returncode == 0, run.stderr
     assert re.fullmatch(r"twoclub-mpi [0-9.]+ \(revision [^)]+\)\n", run.stdout)
+
+
+def test_a_checkpoint_that_cannot_be_written_is_said_at_the_end_with_exit_status_6(tmp_path):
+    folder = tmp_path / "gone"
+    folder.mkdir()
+    checkpoint = folder / "football.ck"
+    job = start_football("--time-limit", 3, "--checkpoint", checkpoint)
+    wait_for_workers(job)
+    time.sleep(1)
+    shutil.rmtree(folder)
+    out, err = job.communicate(timeout=120)
+    assert job.returncode == 6, err
+    assert "# status: time limit" in out
+    assert f"the last write of {checkpoint} failed (No such file or directory)" in err

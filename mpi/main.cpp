@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <stdlib.h>
 
 #include "mpi/coordinator.hpp"
 #include "mpi/transport.hpp"

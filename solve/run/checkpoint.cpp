@@ -16,8 +16,10 @@ namespace {
 // The first line of the format before checksums; its files are refused.
 constexpr std::string_view FIRST_FORMAT_HEAD = "twoclub-checkpoint 1";
 // How far the open cubes and the refuted share may miss the whole space
-// by rounding alone.
+// by rounding alone: a little, and the rounding of each cube's share added
+// to the sums (half a unit in the last place of a sum up to 1 each).
 constexpr double COVER_TOLERANCE = 1e-9;
+constexpr double COVER_TOLERANCE_PER_CUBE = 4e-16;
 
 // FNV-1a over the bytes of the body.
 std::uint64_t body_checksum(std::string_view body) {
@@ -199,7 +201,9 @@ std::string check_cubes(const ComponentRun& run, const ComponentCheckpoint& c) {
     if (sorted[i].size() <= sorted[i + 1].size() &&
         std::equal(sorted[i].begin(), sorted[i].end(), sorted[i + 1].begin()))
       return "open cubes that overlap";
-  if (std::abs(share - 1) > COVER_TOLERANCE) return "open and refuted cubes that do not cover the space";
+  const double tolerance =
+      COVER_TOLERANCE + COVER_TOLERANCE_PER_CUBE * static_cast<double>(c.refuted + c.open.size());
+  if (std::abs(share - 1) > tolerance) return "open and refuted cubes that do not cover the space";
   return "";
 }
 

@@ -20,6 +20,7 @@ constexpr std::string_view FIRST_FORMAT_HEAD = "twoclub-checkpoint 1";
 // to the sums (half a unit in the last place of a sum up to 1 each).
 constexpr double COVER_TOLERANCE = 1e-9;
 constexpr double COVER_TOLERANCE_PER_CUBE = 4e-16;
+constexpr double MOST_COVER_TOLERANCE = 1e-6;
 
 // FNV-1a over the bytes of the body.
 std::uint64_t body_checksum(std::string_view body) {
@@ -201,8 +202,9 @@ std::string check_cubes(const ComponentRun& run, const ComponentCheckpoint& c) {
     if (sorted[i].size() <= sorted[i + 1].size() &&
         std::equal(sorted[i].begin(), sorted[i].end(), sorted[i + 1].begin()))
       return "open cubes that overlap";
-  const double tolerance =
-      COVER_TOLERANCE + COVER_TOLERANCE_PER_CUBE * static_cast<double>(c.refuted + c.open.size());
+  const double tolerance = std::min(
+      MOST_COVER_TOLERANCE,
+      COVER_TOLERANCE + COVER_TOLERANCE_PER_CUBE * static_cast<double>(c.refuted + c.open.size()));
   if (std::abs(share - 1) > tolerance) return "open and refuted cubes that do not cover the space";
   return "";
 }

@@ -11,6 +11,7 @@
 #include <limits>
 #include <sstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -363,6 +364,18 @@ TEST(CubeDesk, ADamagedCheckpointIsRefusedWholeWithItsReason) {
     EXPECT_FALSE(restored.touched);
     EXPECT_NE(restored.why.find(c.reason), std::string::npos) << restored.why;
     EXPECT_FALSE(restored.why.empty());
+  }
+  // Any byte changed and the file signed again: refused with a reason, or
+  // taken only as a whole that passes every check (a changed digit of a
+  // lower bound below its best set, say).
+  std::mt19937 rng(7);
+  const std::string body = stopped.checkpoint.substr(0, stopped.checkpoint.rfind("checksum "));
+  for (int k = 0; k < 300; ++k) {
+    std::string changed = body;
+    changed[rng() % (changed.size() - 4)] = " -019x\n"[rng() % 7];
+    const Restored restored = restore_into(stopped.graph, with_checksum(changed));
+    EXPECT_TRUE(restored.restored || !restored.why.empty());
+    EXPECT_TRUE(restored.restored || !restored.touched) << restored.why;
   }
   // Whole, it is taken, with the jobs that made it.
   const Restored intact = restore_into(stopped.graph, stopped.checkpoint);

@@ -66,6 +66,17 @@ def start_football(*extra, launcher=()):
                             env=ENV, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
 
 
+def communicate(job, timeout):
+    """job.communicate, ending the job (mpirun passes SIGTERM on to every
+    rank) when it runs past the timeout, so that no rank stays behind."""
+    try:
+        return job.communicate(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        job.terminate()
+        job.communicate(timeout=30)
+        raise
+
+
 def wait_for_workers(job):
     for _ in range(200):
         pids = worker_pids(job.pid)
@@ -88,7 +99,7 @@ def test_a_worker_killed_where_mpirun_ends_the_job_still_leaves_the_answer_print
     pids = wait_for_workers(job)
     time.sleep(3)
     os.kill(pids[0], signal.SIGKILL)
-    out, err = job.communicate(timeout=60)
+    out, err = communicate(job, 60)
     assert job.returncode != 0
     assert "# status: interrupted" in out, err
     assert 53 <= deleted_count(out) <= 60
@@ -101,7 +112,7 @@ def test_a_worker_killed_where_mpirun_lets_the_job_go_on_costs_only_its_cubes():
     pids = wait_for_workers(job)
     time.sleep(2)
     os.kill(pids[0], signal.SIGKILL)
-    out, err = job.communicate(timeout=120)
+    out, err = communicate(job, 120)
     assert job.returncode == 0, err
     assert "has been silent too long; its " in err
     # Its cubes went back open: no optimum unless the others refuted them.
@@ -114,7 +125,7 @@ def test_a_stop_signal_ends_every_rank_with_an_answer():
     wait_for_workers(job)
     time.sleep(2)
     job.send_signal(signal.SIGTERM)
-    out, err = job.communicate(timeout=60)
+    out, err = communicate(job, 60)
     # mpirun reports its own end by the signal; the answer is rank 0's.
     assert "# status: interrupted" in out, err
     assert 53 <= deleted_count(out) <= 60
@@ -128,14 +139,14 @@ def test_a_job_stopped_goes_on_from_its_checkpoint(tmp_path):
     checkpoint = tmp_path / "football.checkpoint"
     # Stopped in its cube phase, after the split into components.
     first = start_football("--time-limit", 3, "--checkpoint", checkpoint)
-    out, err = first.communicate(timeout=120)
+    out, err = communicate(first, 120)
     assert first.returncode == 0, err
     assert out.count("# status: time limit") == 1
     assert checkpoint.read_text().startswith("twoclub-checkpoint 2\n")
     assert "\ncubes 1 " in checkpoint.read_text()
     answer = tmp_path / "football.json"
     second = start_football("--time-limit", 2, "--checkpoint", checkpoint, "--json", answer)
-    again, err = second.communicate(timeout=120)
+    again, err = communicate(second, 120)
     assert second.returncode == 0, err
     # It says so, and counts the seconds of both jobs.
     assert f"going on from {checkpoint} (1 earlier job, " in err
@@ -189,7 +200,7 @@ def test_a_checkpoint_that_cannot_be_written_is_said_at_the_end_with_exit_status
     wait_for_workers(job)
     time.sleep(1)
     shutil.rmtree(folder)
-    out, err = job.communicate(timeout=120)
+    out, err = communicate(job, 120)
     assert job.returncode == 6, err
     assert "# status: time limit" in out
     assert f"the last write of {checkpoint} failed (No such file or directory)" in err

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "mpi/coordinator.hpp"
+#include "mpi/transport.hpp"
 #include "mpi/worker.hpp"
 #include "solve/cli/command_line.hpp"
 #include "solve/cli/stop_signals.hpp"
@@ -32,8 +33,9 @@ bool all_go_on(bool ok) {
   return go != 0;
 }
 
-// A worker rank, from its input to the coordinator's stop.
-void work(CommandLine& line) {
+// A worker rank, from its input to the coordinator's stop; true when a
+// rank was lost.
+bool work(CommandLine& line) {
   SolveSettings settings = line.options.settings;
   std::optional<std::vector<Component>> components =
       input_components(line.input.graph, line.input.request, settings);
@@ -42,7 +44,7 @@ void work(CommandLine& line) {
   start_control(control, line.input.request, settings, engine);
   // A worker without the components still answers the coordinator, which
   // then hands it nothing.
-  run_worker(components ? *components : std::vector<Component>{}, engine, control);
+  return run_worker(components ? *components : std::vector<Component>{}, engine, control);
 }
 
 }  // namespace
@@ -50,11 +52,17 @@ void work(CommandLine& line) {
 int main(int argc, char** argv) {
   CommandLine line;
   line.program = "twoclub-mpi";
+  // OpenMPI's default point-to-point layer, UCX, takes about 0.2 s to
+  // start on every rank; the ranks exchange few and small messages, which
+  // its plain layer (ob1) carries as well, and starts in 0.04 s. A choice
+  // made in the environment stands (every rank sees the same one).
+  ::setenv("OMPI_MCA_pml", "ob1", 0);
   int provided = 0;
   MPI_Init_thread(&argc, &argv, MPI_THREAD_FUNNELED, &provided);
   int rank = 0, ranks = 1;
   MPI_Comm_rank(MPI_COMM_WORLD, &rank);
   MPI_Comm_size(MPI_COMM_WORLD, &ranks);
+  return_errors();
   if (rank != 0) silence();
 
   std::string checkpoint;
@@ -70,19 +78,29 @@ int main(int argc, char** argv) {
     return rank == 0 ? status : 0;
   }
   RetiredTasks retired;
+  bool lost = false;
   if (rank == 0) {
     Coordinator coordinator;
     coordinator.ranks = ranks;
     coordinator.checkpoint = checkpoint;
+    coordinator.job_start = line.start;
+    coordinator.stop_flag = &stop_signal_flag();
+    line.json_members = [&coordinator] { return checkpoint_json(coordinator); };
     status = solve_and_report(line, retired, [&coordinator](CubeDesk& desk, DeskMoment moment) {
       coordinate(coordinator, desk, moment);
     });
     finish_workers(coordinator);
+    const double seconds = std::chrono::duration<double>(SteadyClock::now() - line.start).count();
+    if (!report_checkpoint(coordinator, seconds) && status == 0) status = EXIT_CHECKPOINT;
+    lost = ranks_lost(coordinator);
   } else {
     if (status >= 0) line.input.graph = {};
-    work(line);
+    lost = work(line);
     status = 0;
   }
+  // After a lost rank the closing handshake may wait for it for ever: the
+  // answer is out, and the process ends without it.
+  if (lost) std::_Exit(end_now(status));
   MPI_Finalize();
   return end_now(status);
 }

@@ -11,15 +11,23 @@
 //   offer    worker -> coordinator  [component, count, vertices...]
 //   stop     coordinator -> worker  []: the solve is over
 //   done     worker -> coordinator  []: the worker has stopped
+//   alive    worker -> coordinator  []: sent every ALIVE_EVERY, so that a rank gone silent counts as dead
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "solve/run/cube_desk.hpp"
 
-enum MessageTag : int { tag_hello = 1, tag_want, tag_cubes, tag_verdict, tag_offer, tag_stop, tag_done };
+enum MessageTag : int { tag_hello = 1, tag_want, tag_cubes, tag_verdict, tag_offer, tag_stop, tag_done, tag_alive };
+
+// How often a worker says it is alive, and how long the coordinator waits
+// without a word from a worker before it counts it as dead and gives its
+// cubes to the others.
+constexpr std::chrono::milliseconds ALIVE_EVERY{500};
+constexpr std::chrono::seconds SILENT_FOR_DEAD{5};
 
 // A worker's verdict on a cube.
 enum class Verdict : std::int64_t { refuted = 0, split = 1, give_back = 2 };

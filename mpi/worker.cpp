@@ -25,6 +25,8 @@ constexpr std::size_t CUBES_AHEAD = 2;
 constexpr auto EMPTY_HANDED_WAIT = std::chrono::milliseconds(100);
 // Longest wait of the main thread between two looks for messages.
 constexpr auto POLL_EVERY = std::chrono::milliseconds(2);
+// Time between two looks at the memory the rank takes.
+constexpr auto MEMORY_LOOK_EVERY = std::chrono::milliseconds(100);
 // Longest solver call between two looks at the stop, on a cube without budget.
 constexpr auto LONGEST_CALL = std::chrono::seconds(1);
 
@@ -117,6 +119,17 @@ void thread_loop(Rank& rank) {
   }
 }
 
+// Cubes no thread took go back undecided, to be handed to other ranks:
+// they count as open.
+void give_back_waiting(Mailbox& mail) {
+  std::deque<HandedCube> waiting;
+  {
+    std::lock_guard guard(mail.lock);
+    waiting.swap(mail.inbox);
+  }
+  for (const HandedCube& c : waiting) post(mail, tag_verdict, verdict_message(Verdict::give_back, c));
+}
+
 // Sends what the threads posted.
 void flush_outbox(Mailbox& mail) {
   std::deque<std::pair<int, Words>> out;
@@ -129,7 +142,7 @@ void flush_outbox(Mailbox& mail) {
 
 }  // namespace
 
-void run_worker(const std::vector<Component>& components, const EngineSettings& settings, RunControl& control) {
+bool run_worker(const std::vector<Component>& components, const EngineSettings& settings, RunControl& control) {
   Rank rank;
   rank.components = &components;
   rank.settings = &settings;
@@ -142,12 +155,26 @@ void run_worker(const std::vector<Component>& components, const EngineSettings& 
   std::vector<std::thread> threads;
   for (unsigned t = 0; t < std::max(1u, settings.threads); ++t) threads.emplace_back(thread_loop, std::ref(rank));
   bool asked = false;
+  bool lost = false;
   SteadyClock::time_point ask_after = SteadyClock::now();
+  SteadyClock::time_point said_alive = SteadyClock::now();
+  SteadyClock::time_point memory_looked = SteadyClock::now();
   for (;;) {
     flush_outbox(rank.mail);
-    if (must_stop(control)) {
+    const SteadyClock::time_point now = SteadyClock::now();
+    if (now - said_alive >= ALIVE_EVERY) {
+      send_words(0, tag_alive, {});
+      said_alive = now;
+    }
+    // The memory limit holds here as on the coordinator, looked at as often.
+    if (now - memory_looked >= MEMORY_LOOK_EVERY) {
+      watch_memory(control);
+      memory_looked = now;
+    }
+    if (must_stop(control) && !rank.mail.stopping.load()) {
       rank.mail.stopping = true;
       rank.mail.arrived.notify_all();
+      give_back_waiting(rank.mail);
     }
     std::size_t held = 0;
     {
@@ -164,7 +191,10 @@ void run_worker(const std::vector<Component>& components, const EngineSettings& 
       std::this_thread::sleep_for(POLL_EVERY);
       continue;
     }
-    if (message->tag == tag_stop) break;
+    if (message->tag == tag_stop) {
+      lost = !message->words.empty() && message->words[0] != 0;
+      break;
+    }
     if (message->tag != tag_cubes) continue;
     asked = false;
     std::optional<std::vector<HandedCube>> cubes = read_cubes(message->words);
@@ -176,13 +206,14 @@ void run_worker(const std::vector<Component>& components, const EngineSettings& 
       std::lock_guard guard(rank.mail.lock);
       for (HandedCube& c : *cubes) rank.mail.inbox.push_back(std::move(c));
     }
+    if (rank.mail.stopping.load()) give_back_waiting(rank.mail);
     rank.mail.arrived.notify_all();
   }
   rank.mail.stopping = true;
   rank.mail.arrived.notify_all();
   for (std::thread& t : threads) t.join();
-  // Cubes no thread took go back undecided: they count as open.
-  for (const HandedCube& c : rank.mail.inbox) post(rank.mail, tag_verdict, verdict_message(Verdict::give_back, c));
+  give_back_waiting(rank.mail);
   flush_outbox(rank.mail);
   send_words(0, tag_done, {});
+  return lost;
 }

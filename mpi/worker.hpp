@@ -16,5 +16,6 @@
 #include "solve/state/run_control.hpp"
 
 // Runs the worker over `components` (as input_components made them) until
-// the coordinator, rank 0, says stop.
-void run_worker(const std::vector<Component>& components, const EngineSettings& settings, RunControl& control);
+// the coordinator, rank 0, says stop; true when it said that a rank was
+// lost (the ranks then end without the closing handshake).
+bool run_worker(const std::vector<Component>& components, const EngineSettings& settings, RunControl& control);

@@ -12,6 +12,7 @@ import re
 import shutil
 import signal
 import subprocess
+import time
 from pathlib import Path
 
 import pytest
@@ -93,7 +94,8 @@ def test_every_instance_gets_its_line_once(tmp_path, solver, corpus, runner, for
     command = [*given, "-o", results, "--runner", runner, "-j", 2, "--threads", 1, "--time-limit", 30,
                "--solver", solver, "--", "--seed", 1]
     run = batch(*command)
-    assert run.returncode == 0, run.stderr
+    # Every instance has its line, one is not proven (it does not parse).
+    assert run.returncode == 3, run.stderr
     assert "done 6/6  optimal 5  running 0  left 0" in run.stderr
     records = lines_of(results)
     assert sorted(record["instance"] for record in records) == sorted(expected)
@@ -103,14 +105,27 @@ def test_every_instance_gets_its_line_once(tmp_path, solver, corpus, runner, for
         assert record["options"] == ["--time-limit", "30", "--threads", "1", "--seed", "1"]
         assert record["name"] == Path(record["instance"]).name.split(".")[0]
         assert record["started"] <= record["finished"] and record["host"]
+        # The run's files: the solver's report, JSON (with the deleted set) and log.
+        files = Path(record["files"])
+        assert files.parent == tmp_path / "results.runs"
+        assert "line 2" in (files / "log.txt").read_text() or status != "parse error"
         if status == "optimal":
             assert record["vertices"] == vertices and record["lower"] == upper and record["gap"] == 0
             assert record["history"] and all(len(point) == 3 for point in record["history"])
+            assert record["history"][-1][1:] == [upper, upper]
+            answer = json.loads((files / "answer.json").read_text())
+            assert len(answer["deleted"]) == upper and not answer["running"]
+            assert answer["deleted"] == (files / "report.txt").read_text().splitlines()[7:]
+            assert record["version"] == answer["version"] and record["revision"] == answer["revision"]
+            assert record["cpu_seconds"] >= 0 and record["peak_memory_bytes"] > 0
+            assert record["start_time"] == answer["start_time"] and not record["stopped"]
         else:
             assert record["vertices"] is None and "line 2" in record["error"]
+        # No claim is left once the line is written.
+        assert not (files / "claim").exists()
 
     again = batch(*command)
-    assert again.returncode == 0 and "done 6/6" in again.stderr
+    assert again.returncode == 3 and "done 6/6" in again.stderr
     assert len(lines_of(results)) == 6
 
 
@@ -125,30 +140,134 @@ def running(path):
     return False
 
 
-@pytest.mark.parametrize("runner", RUNNERS)
-def test_stopped_batch_resumes(tmp_path, solver, corpus, runner):
+def slow_corpus(tmp_path, corpus):
+    """The corpus with a graph that takes long, last by name."""
     folder = tmp_path / "corpus"
     shutil.copytree(corpus[0], folder)
     slow = folder / "zz_slow.txt"
     slow.write_text(edges_text(random_edges(400, 1600, 2)))
+    return folder, slow
+
+
+@pytest.mark.parametrize("runner", RUNNERS)
+def test_a_stopped_batch_records_the_run_it_stopped_and_resumes(tmp_path, solver, corpus, runner):
+    folder, slow = slow_corpus(tmp_path, corpus)
     results = tmp_path / "results.jsonl"
     command = [BATCH, folder, "-o", results, "--runner", runner, "-j", "1", "--threads", "1",
                "--time-limit", "5", "--solver", solver]
     process = subprocess.Popen(list(map(str, command)), stderr=subprocess.PIPE, text=True)
     for line in process.stderr:
         if "done 6/7  optimal 5  running 1  left 0" in line:
-            process.send_signal(signal.SIGTERM)
             break
+    # Once the slow run has bounds to show, it is stopped.
+    for _ in range(100):
+        if any("lower" in log.read_text() for log in tmp_path.glob("results.runs/zz_slow-*/log.txt")):
+            break
+        time.sleep(0.05)
+    process.send_signal(signal.SIGTERM)
     process.stderr.read()
     assert process.wait(timeout=60) == 128 + signal.SIGTERM
     assert not running(slow)
-    assert len(lines_of(results)) == 6 and str(slow) not in results.read_text()
+    # The run under way is recorded as stopped, with the bounds it had.
+    records = lines_of(results)
+    assert len(records) == 7 and records[-1]["instance"] == str(slow)
+    assert records[-1]["status"] == "interrupted" and records[-1]["stopped"]
+    assert 0 <= records[-1]["lower"] <= records[-1]["upper"]
 
     resumed = subprocess.run(list(map(str, command)), capture_output=True, text=True)
-    assert resumed.returncode == 0, resumed.stderr
+    assert resumed.returncode == 3, resumed.stderr
+    assert len(lines_of(results)) == 7
+    again = subprocess.run(list(map(str, command + ["--rerun-stopped"])), capture_output=True, text=True)
+    assert again.returncode == 3, again.stderr
+    records = lines_of(results)
+    assert len(records) == 8 and records[-1]["instance"] == str(slow) and records[-1]["status"] == "time limit"
+
+
+def solver_processes(solver, folder):
+    """The pids of the processes running this solver binary on an instance of folder."""
+    found = []
+    for proc in Path("/proc").iterdir():
+        try:
+            if os.readlink(proc / "exe") == os.path.realpath(solver) and \
+                    str(folder).encode() in (proc / "cmdline").read_bytes():
+                found.append(int(proc.name))
+        except (OSError, ValueError):
+            pass
+    return found
+
+
+@pytest.mark.parametrize("runner", RUNNERS)
+def test_a_killed_batch_leaves_nothing_running_and_resumed_at_once_runs_every_instance_once(
+        tmp_path, solver, corpus, runner):
+    folder, slow = slow_corpus(tmp_path, corpus)
+    (folder / "zz_slow2.txt").write_text(edges_text(random_edges(400, 1600, 3)))
+    results, scratch = tmp_path / "results.jsonl", tmp_path / "tmp"
+    scratch.mkdir()
+    env = {**os.environ, "TMPDIR": str(scratch)}
+    command = list(map(str, [BATCH, folder, "-o", results, "--runner", runner, "-j", "2", "--threads", "1",
+                             "--time-limit", "30", "--solver", solver]))
+    process = subprocess.Popen(command, stderr=subprocess.PIPE, text=True, env=env)
+    for line in process.stderr:
+        if "running 2  left 0" in line:
+            break
+    # Killed once both slow runs have bounds to show.
+    for _ in range(200):
+        logs = [log.read_text() for log in tmp_path.glob("results.runs/zz_slow*/log.txt")]
+        if len(logs) == 2 and all("lower" in log for log in logs):
+            break
+        time.sleep(0.05)
+    process.kill()
+    process.wait(timeout=60)
+    # Resumed at once: what the killed batch still had under way it finishes
+    # recording; the rest runs now.
+    resumed = subprocess.run(command, capture_output=True, text=True, env=env, timeout=120)
+    assert resumed.returncode == 3, resumed.stderr
     records = lines_of(results)
     assert sorted(record["instance"] for record in records) == sorted(map(str, folder.iterdir()))
-    assert records[-1]["instance"] == str(slow) and records[-1]["status"] == "time limit"
+    # The two runs under way were stopped with the batch, and say so.
+    assert sorted(record["name"] for record in records if record["stopped"]) == ["zz_slow", "zz_slow2"]
+    for _ in range(50):
+        if not solver_processes(solver, folder):
+            break
+        time.sleep(0.1)
+    assert not solver_processes(solver, folder), "the killed batch's runs go on"
+    assert not list(scratch.iterdir()), "a temporary folder was left"
+
+
+def test_a_dry_run_lists_what_would_run_and_touches_nothing(tmp_path, solver, corpus):
+    folder, expected = corpus
+    results = tmp_path / "results.jsonl"
+    listing = batch(folder, "-o", results, "--dry-run", "--solver", solver)
+    assert listing.returncode == 0, listing.stderr
+    assert sorted(listing.stdout.splitlines()) == sorted(f"run      {path}" for path in expected)
+    assert not results.exists() and not (tmp_path / "results.runs").exists()
+    done = sorted(expected)[0]
+    subprocess.run([BATCH, "run-one", "--results", results, "--solver", solver, done], check=True, capture_output=True)
+    listing = batch(folder, "-o", results, "-n", "--solver", solver)
+    status, upper, _, _ = expected[done]
+    assert f"done     {done}  ({status}, lower {upper}, upper {upper})" in listing.stdout.splitlines()
+    assert "5 of 6 instances would run" in listing.stderr
+    assert len(lines_of(results)) == 1
+
+
+def test_the_exit_status_tells_every_instance_proven_from_some_unfinished(tmp_path, solver, corpus):
+    folder, slow = slow_corpus(tmp_path, corpus)
+    (folder / "broken.txt").unlink()
+    proven = batch(*sorted(set(folder.iterdir()) - {slow}), "-o", tmp_path / "a.jsonl", "--runner", "local",
+                   "--solver", solver)
+    assert proven.returncode == 0, proven.stderr
+    unfinished = batch(folder, "-o", tmp_path / "b.jsonl", "--runner", "local", "--time-limit", "0.5",
+                       "--solver", solver)
+    assert unfinished.returncode == 3, unfinished.stderr
+    assert "1 time limit" in unfinished.stderr
+
+
+def test_version(solver):
+    run = batch("--version", "--solver", solver)
+    assert run.returncode == 0, run.stderr
+    mine, theirs = run.stdout.splitlines()
+    assert re.fullmatch(r"twoclub-batch [0-9.]+ \(revision [^)]+\)", mine)
+    assert re.fullmatch(r"solver: twoclub-solve [0-9.]+ \(revision [^)]+\)", theirs)
 
 
 def test_report_tables_and_plots(tmp_path, solver, corpus):
@@ -156,7 +275,7 @@ def test_report_tables_and_plots(tmp_path, solver, corpus):
     first, second = tmp_path / "first.jsonl", tmp_path / "second.jsonl"
     for results in (first, second):
         assert batch(folder, "-o", results, "--runner", "local", "-j", 2, "--threads", 1,
-                     "--solver", solver).returncode == 0
+                     "--solver", solver).returncode == 3
     one = subprocess.run([REPORT, first], capture_output=True, text=True, check=True).stdout
     assert one.splitlines()[0] == "| instance | vertices | edges | status | lower | upper | gap | time |"
     assert "| broken | - | - | parse error |" in one and "- first: 5 of 6 instances optimal" in one
@@ -174,7 +293,11 @@ def test_report_tables_and_plots(tmp_path, solver, corpus):
         status, upper, _, _ = by_name[row["instance"]]
         assert (row["A status"], row["B status"]) == (status, status)
         assert row["A upper"] == row["B upper"] == ("" if upper is None else str(upper))
-    for picture in (cactus, bounds):
+    logged = tmp_path / "cactus-log.png"
+    run = subprocess.run([REPORT, first, "--cactus", logged, "--log-time", "--time-limit", "30"],
+                         capture_output=True, text=True)
+    assert run.returncode == 0, run.stderr
+    for picture in (cactus, bounds, logged):
         assert picture.read_bytes().startswith(PNG) and picture.stat().st_size > len(PNG)
 
 

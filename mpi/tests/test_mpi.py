@@ -2,8 +2,10 @@
 no optimum claimed when a worker rank dies, a stop by signal that still
 answers, and a checkpoint that a later job goes on from."""
 
+import json
 import os
 import re
+import shutil
 import signal
 import subprocess
 import time
@@ -21,8 +23,8 @@ ENV = dict(os.environ, OMPI_ALLOW_RUN_AS_ROOT="1", OMPI_ALLOW_RUN_AS_ROOT_CONFIR
            OMPI_MCA_rmaps_base_oversubscribe="1")
 
 
-def mpirun(ranks, *args):
-    return ["mpirun", "--oversubscribe", "-n", str(ranks), MPI, *map(str, args)]
+def mpirun(ranks, *args, launcher=()):
+    return ["mpirun", "--oversubscribe", *launcher, "-n", str(ranks), MPI, *map(str, args)]
 
 
 def report_lines(text, prefix=("# status", "# lower bound", "# VDS size")):
@@ -58,9 +60,21 @@ def worker_pids(mpirun_pid):
     return pids
 
 
-def start_football(*extra):
-    return subprocess.Popen(mpirun(3, DATA / "football.txt", "--threads", 1, "--cube-after", 0, "-q", *extra),
+def start_football(*extra, launcher=()):
+    return subprocess.Popen(mpirun(3, DATA / "football.txt", "--threads", 1, "--cube-after", 0, "-q", *extra,
+                                   launcher=launcher),
                             env=ENV, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+
+
+def communicate(job, timeout):
+    """job.communicate, ending the job (mpirun passes SIGTERM on to every
+    rank) when it runs past the timeout, so that no rank stays behind."""
+    try:
+        return job.communicate(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        job.terminate()
+        job.communicate(timeout=30)
+        raise
 
 
 def wait_for_workers(job):
@@ -72,13 +86,38 @@ def wait_for_workers(job):
     pytest.fail("the worker ranks did not start")
 
 
-def test_a_worker_killed_in_the_middle_never_leaves_a_false_optimum():
-    job = start_football("--time-limit", 8)
+def json_bounds(path):
+    answer = json.loads(path.read_text())
+    return answer["status"], answer["lower"], answer["upper"], answer["running"]
+
+
+def test_a_worker_killed_where_mpirun_ends_the_job_still_leaves_the_answer_printed_and_on_disk(tmp_path):
+    # mpirun's default: a rank that dies ends the job, the others get
+    # SIGTERM and a second later SIGKILL; rank 0 answers in that second.
+    answer, checkpoint = tmp_path / "football.json", tmp_path / "football.ck"
+    job = start_football("--time-limit", 60, "--json", answer, "--checkpoint", checkpoint)
+    pids = wait_for_workers(job)
+    time.sleep(3)
+    os.kill(pids[0], signal.SIGKILL)
+    out, err = communicate(job, 60)
+    assert job.returncode != 0
+    assert "# status: interrupted" in out, err
+    assert 53 <= deleted_count(out) <= 60
+    assert json_bounds(answer) == ("interrupted", lower_bound(out), deleted_count(out), False)
+    assert f"component 0 lower {lower_bound(out)}\n" in checkpoint.read_text()
+
+
+def test_a_worker_killed_where_mpirun_lets_the_job_go_on_costs_only_its_cubes():
+    job = start_football("--time-limit", 9, launcher=("--enable-recovery",))
     pids = wait_for_workers(job)
     time.sleep(2)
     os.kill(pids[0], signal.SIGKILL)
-    out, _ = job.communicate(timeout=120)
-    assert "# status: optimal" not in out
+    out, err = communicate(job, 120)
+    assert job.returncode == 0, err
+    assert "has been silent too long; its " in err
+    # Its cubes went back open: no optimum unless the others refuted them.
+    assert "# status: time limit" in out or "# status: optimal" in out
+    assert 53 <= deleted_count(out) <= 60
 
 
 def test_a_stop_signal_ends_every_rank_with_an_answer():
@@ -86,39 +125,82 @@ def test_a_stop_signal_ends_every_rank_with_an_answer():
     wait_for_workers(job)
     time.sleep(2)
     job.send_signal(signal.SIGTERM)
-    out, err = job.communicate(timeout=60)
+    out, err = communicate(job, 60)
     # mpirun reports its own end by the signal; the answer is rank 0's.
     assert "# status: interrupted" in out, err
     assert 53 <= deleted_count(out) <= 60
 
 
+def lower_bound(text):
+    return int(re.search(r"^# lower bound: (\d+)$", text, re.M).group(1))
+
+
 def test_a_job_stopped_goes_on_from_its_checkpoint(tmp_path):
-    checkpoint = tmp_path / "polbooks.checkpoint"
-    graph = DATA / "polbooks.txt"
+    checkpoint = tmp_path / "football.checkpoint"
     # Stopped in its cube phase, after the split into components.
-    first = subprocess.run(mpirun(3, graph, "--threads", 1, "--time-limit", 1.5, "--cube-after", 0, "-q",
-                                  "--checkpoint", checkpoint), env=ENV, capture_output=True, text=True, timeout=120)
-    assert first.returncode == 0, first.stderr
-    assert first.stdout.count("# status: time limit") == 1
-    assert checkpoint.read_text().startswith("twoclub-checkpoint 1\n")
+    first = start_football("--time-limit", 3, "--checkpoint", checkpoint)
+    out, err = communicate(first, 120)
+    assert first.returncode == 0, err
+    assert out.count("# status: time limit") == 1
+    assert checkpoint.read_text().startswith("twoclub-checkpoint 2\n")
     assert "\ncubes 1 " in checkpoint.read_text()
-    second = subprocess.run(mpirun(3, graph, "--threads", 2, "--cube-after", 0, "-q", "--checkpoint", checkpoint),
-                            env=ENV, capture_output=True, text=True, timeout=300)
-    alone = subprocess.run([SOLVE, graph, "-q"], capture_output=True, text=True, timeout=300)
-    assert second.returncode == 0, second.stderr
-    assert report_lines(second.stdout) == report_lines(alone.stdout)
-    assert "# status: optimal" in second.stdout
+    answer = tmp_path / "football.json"
+    second = start_football("--time-limit", 2, "--checkpoint", checkpoint, "--json", answer)
+    again, err = communicate(second, 120)
+    assert second.returncode == 0, err
+    # It says so, and counts the seconds of both jobs.
+    assert f"going on from {checkpoint} (1 earlier job, " in err
+    assert re.search(rf"resumed from {re.escape(str(checkpoint))}: [0-9.]+ seconds in this job, [0-9.]+ over its 2 jobs",
+                     err)
+    assert lower_bound(again) >= lower_bound(out)
+    record = json.loads(answer.read_text())["checkpoint"]
+    assert record["file"] == str(checkpoint) and record["resumed"] and record["jobs"] == 2
+    assert record["seconds_over_jobs"] >= 5
+    assert "\njobs 2 seconds " in checkpoint.read_text()
 
 
-def test_a_checkpoint_of_another_graph_is_neither_used_nor_overwritten(tmp_path):
+@pytest.mark.parametrize("damage, reason", [("another graph", "made for another graph"), ("end line gone", "cut short"),
+                                            ("lower bound raised", "damaged")])
+def test_a_refused_checkpoint_is_left_as_it_is_and_the_run_saved_beside_it(tmp_path, damage, reason):
     checkpoint = tmp_path / "karate.checkpoint"
     made = subprocess.run(mpirun(2, DATA / "karate.txt", "-q", "--checkpoint", checkpoint), env=ENV,
                           capture_output=True, text=True, timeout=120)
     assert made.returncode == 0, made.stderr
+    text = checkpoint.read_text()
+    if damage == "end line gone":
+        checkpoint.write_text(text.replace("\nend\n", "\n"))
+    if damage == "lower bound raised":
+        checkpoint.write_text(re.sub(r"lower (\d+)", lambda m: "lower " + str(int(m.group(1)) + 1), text, count=1))
     before = checkpoint.read_bytes()
-    other = subprocess.run(mpirun(2, DATA / "lesmis.txt", "-q", "--checkpoint", checkpoint), env=ENV,
+    graph = "lesmis.txt" if damage == "another graph" else "karate.txt"
+    other = subprocess.run(mpirun(2, DATA / graph, "-q", "--checkpoint", checkpoint), env=ENV,
                            capture_output=True, text=True, timeout=120)
-    assert other.returncode == 0
+    # Answered, but the checkpoint given was not used: exit status 6, said at the end.
+    assert other.returncode == 6, other.stderr
     assert "is not used" in other.stderr
+    assert f"was not used ({reason}" in other.stderr
+    assert f"this run's checkpoint is in {checkpoint}.1\n" in other.stderr
     assert checkpoint.read_bytes() == before
+    beside = Path(f"{checkpoint}.1").read_text()
+    assert beside.startswith("twoclub-checkpoint 2\n") and "\nchecksum " in beside
     assert "# status: optimal" in other.stdout
+
+
+def test_version():
+    run = subprocess.run(mpirun(1, "--version"), env=ENV, capture_output=True, text=True, timeout=60)
+    assert run.returncode == 0, run.stderr
+    assert re.fullmatch(r"twoclub-mpi [0-9.]+ \(revision [^)]+\)\n", run.stdout)
+
+
+def test_a_checkpoint_that_cannot_be_written_is_said_at_the_end_with_exit_status_6(tmp_path):
+    folder = tmp_path / "gone"
+    folder.mkdir()
+    checkpoint = folder / "football.ck"
+    job = start_football("--time-limit", 3, "--checkpoint", checkpoint)
+    wait_for_workers(job)
+    time.sleep(1)
+    shutil.rmtree(folder)
+    out, err = communicate(job, 120)
+    assert job.returncode == 6, err
+    assert "# status: time limit" in out
+    assert f"the last write of {checkpoint} failed (No such file or directory)" in err

@@ -81,6 +81,7 @@ int parse_options(int argc, char** argv, Options& options, const ExtraOptions& e
       "at most 2, or on a time limit the best set found with a proven lower bound. Prints a report\n"
       "and the deleted names; progress goes to standard error."};
   app.set_help_flag("-h,--help", "Print this help and exit");
+  app.set_version_flag("--version", version_line(options.program), "Print the version and the source revision, and exit");
   app.add_option("GRAPH", options.graph,
                  "Graph file in any of the formats of --format, gzip-compressed or not; standard input when absent or -")
       ->check(NOT_EMPTY);
@@ -120,6 +121,9 @@ int parse_options(int argc, char** argv, Options& options, const ExtraOptions& e
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     std::cout << app.help();
+    return 0;
+  } catch (const CLI::CallForVersion& e) {
+    std::cout << e.what() << '\n';
     return 0;
   } catch (const CLI::ParseError& e) {
     std::cerr << options.program << ": " << e.what() << "\nRun '" << options.program << " --help' for the options.\n";
@@ -161,11 +165,18 @@ int write_one_output(const Options& options, const std::string& path, const Outp
   return EXIT_USAGE;
 }
 
-int write_outputs(const Options& options, const InputGraph& input, const Answer& answer) {
+// The JSON members besides the answer: the provenance and the front end's.
+std::string json_members(const CommandLine& line, bool running) {
+  return provenance_members(line.provenance, running) + (line.json_members ? line.json_members() : "");
+}
+
+int write_outputs(const CommandLine& line, const Answer& answer) {
+  const Options& options = line.options;
+  const InputGraph& input = line.input;
   int status = 0;
   if (!options.json.empty())
     status = std::max(status, write_one_output(options, options.json, [&](OutputSink& sink) {
-      write_json(sink, answer, input.names);
+      write_json(sink, answer, input.names, json_members(line, false));
     }));
   // Without a set that keeps the kept vertices there are no clusters to
   // give: the file is left empty, as the JSON's bounds are null.
@@ -286,8 +297,20 @@ void weights_too_large(const Options& options, const InputGraph& input) {
             << " kept vertices weighs one more than that\n";
 }
 
+// Writes the answer so far to the JSON file, when that is a file replaced
+// whole (never to standard output or a pipe, which would get it twice); a
+// failure is left to the final write to say.
+void write_interim_json(const CommandLine& line, const Answer& answer) {
+  if (line.options.json.empty()) return;
+  const OutputTarget target = plan_output(line.options.json);
+  if (target.kind != OutputKind::replaced) return;
+  write_output(target, [&](OutputSink& sink) { write_json(sink, answer, line.input.names, json_members(line, true)); });
+}
+
 // Prints the answer and writes its files; returns the exit status.
-int print_answer(const Options& options, const InputGraph& input, Answer& answer) {
+int print_answer(CommandLine& line, Answer& answer) {
+  const Options& options = line.options;
+  const InputGraph& input = line.input;
   answer.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - input.request.start).count();
   ReportHeader header;
   header.vertices = input.graph.size();
@@ -297,7 +320,9 @@ int print_answer(const Options& options, const InputGraph& input, Answer& answer
   for (const auto& [name, form] : FORM_NAMES)
     if (name == options.output) header.form = form;
   write_report(std::cout, header, answer, input.names);
-  int status = write_outputs(options, input, answer);
+  if (answer.status != RunStatus::infeasible)
+    record_bounds(line.provenance, {answer.seconds, answer.lower, answer.found ? answer.upper : -1});
+  int status = write_outputs(line, answer);
   std::cout.flush();
   if (!std::cout) {
     std::cerr << options.program << ": cannot write standard output\n";
@@ -309,14 +334,22 @@ int print_answer(const Options& options, const InputGraph& input, Answer& answer
 }
 
 // Solves the graph and prints the answer; returns the exit status.
-int solve_and_print(const Options& options, InputGraph& input, RetiredTasks& retired, const DeskHook& desk) {
+int solve_and_print(CommandLine& command, RetiredTasks& retired, const DeskHook& desk) {
+  const Options& options = command.options;
+  InputGraph& input = command.input;
+  Provenance& provenance = command.provenance;
+  provenance.vertices = input.graph.size();
+  provenance.edges = input.graph.edge_count();
+  provenance.format = graph_format_name(input.format);
   ProgressLine line;
   line.terminal = isatty(STDERR_FILENO);
   SolveHooks hooks;
   hooks.progress = [&](const BoundsSnapshot& bounds) {
+    record_bounds(provenance, bounds_point(bounds));
     if (!options.quiet) show_progress(line, bounds);
     return false;
   };
+  hooks.interim = [&command](const Answer& answer) { write_interim_json(command, answer); };
   hooks.engines_done = [&line] { end_progress(line); };
   hooks.retired = &retired;
   hooks.desk = desk;
@@ -333,13 +366,15 @@ int solve_and_print(const Options& options, InputGraph& input, RetiredTasks& ret
     std::cerr << options.program << ": the system started " << outcome.threads_started << " of "
               << outcome.threads_wanted << " worker threads; the run went on with "
               << std::max(1u, outcome.threads_started) << '\n';
-  return print_answer(options, input, outcome.answer);
+  return print_answer(command, outcome.answer);
 }
 
 }  // namespace
 
 int parse_command_line(int argc, char** argv, CommandLine& line, const ExtraOptions& extra) {
   line.options.program = line.program;
+  line.provenance.program = line.program;
+  line.provenance.arguments.assign(argv + (argc > 0 ? 1 : 0), argv + argc);
   return parse_options(argc, argv, line.options, extra);
 }
 
@@ -358,7 +393,7 @@ int prepare_input(CommandLine& line) {
 
 int solve_and_report(CommandLine& line, RetiredTasks& retired, const DeskHook& desk) {
   try {
-    return solve_and_print(line.options, line.input, retired, desk);
+    return solve_and_print(line, retired, desk);
   } catch (const std::bad_alloc&) {
     std::cerr << line.program << ": out of memory before an answer could be checked and written\n";
   }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "read/read_graph.hpp"
+#include "solve/cli/provenance.hpp"
 #include "solve/run/cube_desk.hpp"
 #include "solve/run/run_solve.hpp"
 #include "solve/settings/options.hpp"
@@ -22,6 +23,7 @@ constexpr int EXIT_USAGE = 2;     // bad command line, graph file not found, out
 constexpr int EXIT_IO = 3;        // the graph could not be read, standard output not written, memory out
 constexpr int EXIT_INFEASIBLE = 4;  // no valid set keeps every kept vertex
 constexpr int EXIT_NOT_FOUND = 5;   // stopped before an answer: the time limit in the reading, or before a set keeping the kept vertices
+constexpr int EXIT_CHECKPOINT = 6;  // twoclub-mpi: answered, but the checkpoint given was refused or its last write failed
 constexpr int EXIT_INTERNAL = 70; // the answer failed its own check
 
 struct Options {
@@ -51,6 +53,8 @@ struct CommandLine {
   Options options;
   InputGraph input;
   std::vector<std::string> extra_outputs;  // files a front end writes besides the JSON and clusters
+  Provenance provenance;                   // the run as the JSON records it
+  std::function<std::string()> json_members;  // JSON members a front end adds (lines as provenance_members gives), or none
 };
 
 // Options a front end adds to the command line.

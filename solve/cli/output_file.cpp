@@ -114,6 +114,16 @@ bool produce_into(int fd, const OutputProducer& produce) {
   return sink.flush();
 }
 
+// Makes a rename in `folder` last: the folder's entry is written to the
+// disk. A folder that cannot be opened or synced (some file systems refuse)
+// leaves the rename as the system keeps it.
+void sync_folder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 bool replace_file(const std::string& path, const OutputProducer& produce) {
   auto [folder, name] = split_path(path);
   std::string temporary = folder + "/." + name + ".tmp-XXXXXX";
@@ -121,15 +131,19 @@ bool replace_file(const std::string& path, const OutputProducer& produce) {
   HoldStopSignals hold;
   int fd = ::mkstemp(temporary.data());
   if (fd < 0) return false;
-  bool ok = ::fchmod(fd, replacement_mode(path)) == 0 && produce_into(fd, produce);
+  // The content is on the disk before the rename makes it the file, so
+  // that after a crash the file is the old one or the new one, whole.
+  bool ok = ::fchmod(fd, replacement_mode(path)) == 0 && produce_into(fd, produce) && ::fsync(fd) == 0;
   int error = errno;
   if (::close(fd) != 0 && ok) ok = false, error = errno;
   if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) ok = false, error = errno;
   if (!ok) {
     ::unlink(temporary.c_str());
     errno = error;
+    return false;
   }
-  return ok;
+  sync_folder(folder);
+  return true;
 }
 
 bool write_through(const std::string& path, const OutputProducer& produce) {

@@ -1,7 +1,9 @@
 // Output files that never destroy what they point at. A regular file is
 // replaced whole: written to a fresh temporary file beside it (mkstemp) and
 // renamed over it, so a reader sees the old file or the new one, never half
-// of one, and the temporary is removed on every path out. A symlink is
+// of one, and the temporary is removed on every path out. The content is
+// synced to the disk before the rename, and the folder after it, so that a
+// crash of the machine leaves the old file or the new one too. A symlink is
 // followed and its target replaced, so the link stays a link; a dangling
 // link's target is made, and a loop of links is an error. What is not a
 // regular file (a FIFO, a device, /dev/stdout on a pipe or a terminal) is

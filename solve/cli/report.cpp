@@ -105,7 +105,8 @@ const char* closed_text(ClosedBy by) {
 
 }  // namespace
 
-void write_json(OutputSink& sink, const Answer& answer, const std::vector<std::string>& names) {
+void write_json(OutputSink& sink, const Answer& answer, const std::vector<std::string>& names,
+                std::string_view members) {
   // The head is small: made whole, then the deleted names one by one.
   std::ostringstream out;
   out << "{\n  \"status\": " << json_string(status_text(answer.status)) << ",\n";
@@ -118,6 +119,7 @@ void write_json(OutputSink& sink, const Answer& answer, const std::vector<std::s
   else
     out << "  \"upper\": null,\n";
   out << "  \"seconds\": " << std::fixed << std::setprecision(3) << answer.seconds << ",\n";
+  out << members;
   out << "  \"components\": [";
   for (std::size_t i = 0; i < answer.components.size(); ++i) {
     const ComponentAnswer& c = answer.components[i];

@@ -29,8 +29,10 @@ struct ReportHeader {
 void write_report(std::ostream& out, const ReportHeader& header, const Answer& answer,
                   const std::vector<std::string>& names);
 
-// The answer as one JSON object, put into `sink` as it is made.
-void write_json(OutputSink& sink, const Answer& answer, const std::vector<std::string>& names);
+// The answer as one JSON object, put into `sink` as it is made; `members`
+// (whole lines "  \"key\": value,") go in after its seconds.
+void write_json(OutputSink& sink, const Answer& answer, const std::vector<std::string>& names,
+                std::string_view members = {});
 
 // write_json as one string.
 std::string answer_json(const Answer& answer, const std::vector<std::string>& names);

@@ -70,6 +70,42 @@ std::int64_t weigh(CompactGraph& graph, const SolveRequest& request) {
   return apply_costs_and_keep(graph, request.costs.empty() ? graph.weight : request.costs, request.kept);
 }
 
+// Shortest time between two interim answers, and how many times the
+// check of one it may be apart at least.
+constexpr double INTERIM_EVERY_SECONDS = 1;
+constexpr double INTERIM_CHECKS_APART = 10;
+
+// Where the interim answers stand: the bounds of the last one and when
+// the next may come.
+struct Interim {
+  std::int64_t lower = -1;
+  std::int64_t upper = -1;
+  double next = 0;  // seconds of the run
+};
+
+// Hands the answer so far to the hook when its bounds moved and it is time.
+void offer_interim(Interim& interim, const SolveHooks& hooks, const CompactGraph& graph, RunList& runs,
+                   const SettledComponents& settled, const BoundsSnapshot& bounds, const RunControl& control,
+                   std::int64_t keep_weight) {
+  if (!bounds.keeps_kept || bounds.seconds < interim.next ||
+      (bounds.lower == interim.lower && bounds.upper == interim.upper))
+    return;
+  Answer answer = gather_answer(graph.size(), runs);
+  add_settled(answer, settled);
+  // The sets are read after the bounds: the weight is the sets'.
+  answer.upper = total_weight(graph, answer.deleted);
+  answer.lower = std::min(answer.lower, answer.upper);
+  judge_kept(answer, keep_weight);
+  answer.status = answer.lower == answer.upper ? RunStatus::optimal : RunStatus::interrupted;
+  const bool valid = answer.found && answer_is_valid(graph, answer);
+  const double now = elapsed_seconds(control);
+  interim.next = now + std::max(INTERIM_EVERY_SECONDS, INTERIM_CHECKS_APART * (now - bounds.seconds));
+  interim.lower = bounds.lower;
+  interim.upper = bounds.upper;
+  answer.seconds = now;
+  if (valid) hooks.interim(answer);
+}
+
 SolveOutcome infeasible_outcome(const CompactGraph& graph, const RunControl& control) {
   SolveOutcome outcome;
   outcome.answer.status = RunStatus::infeasible;
@@ -118,9 +154,11 @@ SolveOutcome run_solve(CompactGraph& graph, const SolveRequest& request, const S
       },
       settled);
   CubeDesk desk;
+  Interim interim;
   const auto progress = [&](const RunList& runs) {
-    if (hooks.progress && hooks.progress(snapshot_of(runs, settled, control, keep_weight)))
-      request_stop(control, StopCause::outside);
+    const BoundsSnapshot bounds = snapshot_of(runs, settled, control, keep_weight);
+    if (hooks.progress && hooks.progress(bounds)) request_stop(control, StopCause::outside);
+    if (hooks.interim && desk.runs) offer_interim(interim, hooks, graph, *desk.runs, settled, bounds, control, keep_weight);
     if (hooks.desk && desk.runs) hooks.desk(desk, DeskMoment::during);
   };
   const auto before = [&](RunList& runs) {

@@ -53,6 +53,12 @@ struct SolveHooks {
   std::function<void()> engines_done;
   // With it, the engines are handed over there instead of torn down.
   RetiredTasks* retired = nullptr;
+  // Called from the calling thread while the engines run, with the answer
+  // so far (checked, its status "optimal" or "interrupted" as the run
+  // would end if stopped now) each time its bounds moved, once every
+  // component has a set keeping the kept vertices: at most once a second,
+  // and less often when checking the set takes long.
+  std::function<void(const Answer&)> interim;
   // Called from the calling thread with the desk of the solve's cubes
   // (cube_desk.hpp): once before the engines start, with every progress
   // call while they run, and once after.

@@ -224,7 +224,7 @@ const RunCase kRunCases[] = {
      "", 0},
     {"kept_path_whose_ends_share_no_neighbour_is_infeasible",
      "printf '1\\n2\\n3\\n4\\n' > k.txt && {solve} -q spider.mtx --keep k.txt --json out.json; echo $?; "
-     "sed 's/\"seconds\": [0-9.]*/S/' out.json",
+     "sed 's/\"seconds\": [0-9.]*/S/; /\"running\"/,/\"bounds_over_time\"/d' out.json",
      "# nodes: 7\n# edges: 6\n# format: mtx\n# status: infeasible\n# seconds: T\n4\n{\n  \"status\": \"infeasible\",\n"
      "  \"lower\": null,\n  \"upper\": null,\n  S,\n  \"components\": [],\n  \"deleted\": []\n}\n",
      "", 0},
@@ -233,7 +233,7 @@ const RunCase kRunCases[] = {
     {"infeasible_only_by_search",
      "printf 'a b\\nb c\\nc d\\na x\\nd x\\ny x\\n' > g.txt && printf 'a\\nb\\nc\\nd\\ny\\n' > k.txt && "
      "{solve} -q g.txt --keep k.txt --json out.json; echo $?; "
-     "sed 's/\"closed_by\": \"[a-z]*\"/C/; s/\"seconds\": [0-9.]*/S/' out.json",
+     "sed 's/\"closed_by\": \"[a-z]*\"/C/; s/\"seconds\": [0-9.]*/S/; /\"running\"/,/\"bounds_over_time\"/d' out.json",
      "# nodes: 6\n# edges: 6\n# format: edges\n# status: infeasible\n# seconds: T\n4\n{\n  \"status\": \"infeasible\",\n"
      "  \"lower\": null,\n  \"upper\": null,\n  S,\n  \"components\": [\n    {\"vertices\": 6, \"edges\": 6, "
      "\"lower\": 2, \"upper\": 2, C}\n  ],\n  \"deleted\": []\n}\n",

@@ -55,6 +55,7 @@ const char* kSpiderJson =
     "  \"lower\": 1,\n"
     "  \"upper\": 1,\n"
     "  \"seconds\": T,\n"
+    "  RUN\n"
     "  \"components\": [\n"
     "    {\"vertices\": 7, \"edges\": 6, \"lower\": 1, \"upper\": 1, \"closed_by\": \"lower|upper\"}\n"
     "  ],\n"
@@ -63,6 +64,9 @@ const char* kSpiderJson =
 
 std::string mask_json(std::string json) {
   json = std::regex_replace(json, std::regex("\"seconds\": [0-9]+\\.[0-9]{3}"), "\"seconds\": T");
+  // The run's own record (its build, options, times, memory), looked at by
+  // the test of the JSON's keys.
+  json = std::regex_replace(json, std::regex("\"running\"[\\s\\S]*?\"bounds_over_time\": [^\n]*\n  "), "RUN\n  ");
   return std::regex_replace(json, std::regex("\"closed_by\": \"(lower|upper)\""), "\"closed_by\": \"lower|upper\"");
 }
 
@@ -330,6 +334,71 @@ TEST(SolveCli, HardNetworkStoppedByTheTimeLimit) {
   EXPECT_NE(text.find("\"lower\": " + std::to_string(report.lower) + ","), std::string::npos) << text;
   EXPECT_NE(text.find("\"upper\": " + std::to_string(report.size) + ","), std::string::npos) << text;
   EXPECT_NE(text.find("\"closed_by\": \"open\""), std::string::npos) << text;
+}
+
+// The value of the JSON member `key` as its text, up to the end of its line.
+std::string json_member(const std::string& json, const std::string& key) {
+  std::smatch match;
+  if (!std::regex_search(json, match, std::regex("\n  \"" + key + "\": ([^\n]*?),?\n"))) return "<missing>";
+  return match[1];
+}
+
+TEST(SolveCli, TheJsonRecordsTheBuildTheOptionsTheResourcesAndTheBoundsOverTime) {
+  Scratch scratch;
+  ASSERT_FALSE(scratch.dir().empty());
+  const RunResult version = scratch.run("{solve} --version");
+  EXPECT_EQ(version.status, 0);
+  std::smatch parts;
+  ASSERT_TRUE(std::regex_match(version.out, parts, std::regex("twoclub-solve ([0-9.]+) \\(revision ([^)]+)\\)\n")))
+      << version.out;
+  ASSERT_EQ(scratch.run("{solve} --quiet spider.txt --threads 2 --json out.json").status, 0);
+  const std::string json = read_file(scratch.dir() / "out.json");
+  EXPECT_EQ(json_member(json, "running"), "false");
+  EXPECT_EQ(json_member(json, "program"), "\"twoclub-solve\"");
+  EXPECT_EQ(json_member(json, "version"), "\"" + parts[1].str() + "\"");
+  EXPECT_EQ(json_member(json, "revision"), "\"" + parts[2].str() + "\"");
+  EXPECT_EQ(json_member(json, "options"), R"(["--quiet", "spider.txt", "--threads", "2", "--json", "out.json"])");
+  EXPECT_TRUE(std::regex_match(json_member(json, "start_time"),
+                               std::regex(R"("20[0-9]{2}-[01][0-9]-[0-3][0-9]T[0-2][0-9]:[0-5][0-9]:[0-6][0-9]Z")")))
+      << json;
+  EXPECT_TRUE(std::regex_match(json_member(json, "wall_seconds"), std::regex("[0-9]+\\.[0-9]{3}"))) << json;
+  EXPECT_TRUE(std::regex_match(json_member(json, "cpu_seconds"), std::regex("[0-9]+\\.[0-9]{3}"))) << json;
+  EXPECT_GT(std::stoll(json_member(json, "peak_memory_bytes")), 1'000'000) << json;
+  EXPECT_EQ(json_member(json, "graph"), R"({"vertices": 10, "edges": 9, "format": "edges"})");
+  // The bounds end where the answer does.
+  EXPECT_TRUE(std::regex_match(json_member(json, "bounds_over_time"),
+                               std::regex(R"(\[(\[[0-9.]+, [0-9]+, ([0-9]+|null)\], )*\[[0-9.]+, 1, 1\]\])")))
+      << json;
+}
+
+TEST(SolveCli, AKilledRunLeavesItsBestSetSoFarInTheJson) {
+  Scratch scratch;
+  ASSERT_FALSE(scratch.dir().empty());
+  const std::string json = (scratch.dir() / "football.json").string();
+  TimedRun run = run_timed({TWOCLUB_SOLVE_BINARY, "--quiet", "--threads", "2", "--json", json, kFootball.string()},
+                           "/dev/null", SIGKILL, 2.5, 60);
+  ASSERT_TRUE(run.started);
+  ASSERT_TRUE(fs::exists(json)) << "no JSON while the run went on";
+  const std::string text = read_file(json);
+  EXPECT_EQ(json_member(text, "running"), "true") << text;
+  EXPECT_EQ(json_member(text, "status"), "\"interrupted\"") << text;
+  const std::int64_t lower = std::stoll(json_member(text, "lower"));
+  const std::int64_t upper = std::stoll(json_member(text, "upper"));
+  EXPECT_LE(lower, kFootballAtMost);
+  EXPECT_GE(upper, kFootballAtLeast);
+  EXPECT_LE(lower, upper);
+  // Its set is whole: as many names as its weight, and valid.
+  std::smatch deleted;
+  ASSERT_TRUE(std::regex_search(text, deleted, std::regex("\"deleted\": \\[([^\\]]*)\\]")));
+  const std::string names = deleted[1];
+  EXPECT_EQ(std::count(names.begin(), names.end(), ',') + 1, upper);
+#ifdef TWOCLUB_CHECK_BINARY
+  std::string report = "# VDS size = " + std::to_string(upper) + "\n";
+  const std::regex quoted("\"([^\"]*)\"");
+  for (std::sregex_iterator it(names.begin(), names.end(), quoted), end; it != end; ++it)
+    report += (*it)[1].str() + "\n";
+  EXPECT_EQ(checker_status(read_file(kFootball), report), 0) << report;
+#endif
 }
 
 // SIGINT from the terminal, SIGTERM and SIGHUP from job schedulers: each

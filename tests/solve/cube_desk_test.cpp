@@ -2,12 +2,16 @@
 // worked on a copy of the component by a worker of its own still close
 // each component at its optimum; a set offered from outside is taken only
 // when valid; a checkpoint restored into a new solve of the same input
-// goes on to the same optimum, and one of another input is refused.
+// goes on to the same optimum, and one of another input, or damaged in any
+// way, is refused whole with its reason, nothing of it applied.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
+#include <limits>
+#include <sstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -161,7 +165,7 @@ TEST(CubeDesk, ACheckpointRestoredGoesOnToTheSameOptimumAndOnlyForItsInput) {
     solve_with_desk(
         g, cubes_at_once(2),
         [&](CubeDesk& desk, DeskMoment moment) {
-          if (moment == DeskMoment::after) checkpoint = checkpoint_text(desk);
+          if (moment == DeskMoment::after) checkpoint = checkpoint_text(desk, {});
         },
         0.001);
     ASSERT_FALSE(checkpoint.empty());
@@ -185,6 +189,200 @@ TEST(CubeDesk, ACheckpointRestoredGoesOnToTheSameOptimumAndOnlyForItsInput) {
     });
     EXPECT_FALSE(other_restored);
   }
+}
+
+// The lines of a text, each with its newline.
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line + "\n");
+  return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines, std::size_t from = 0, std::size_t to = SIZE_MAX) {
+  std::string text;
+  for (std::size_t i = from; i < std::min(to, lines.size()); ++i) text += lines[i];
+  return text;
+}
+
+// The body of a checkpoint (without its checksum line), changed by
+// `change` and signed again: damage that the checksum does not catch.
+std::string resigned(const std::string& checkpoint, const std::function<void(std::vector<std::string>&)>& change) {
+  std::vector<std::string> lines = lines_of(checkpoint);
+  lines.pop_back();
+  change(lines);
+  return with_checksum(joined(lines));
+}
+
+// The text with the last digit of `line` in it changed.
+std::string digit_changed(std::string text, const std::string& line) {
+  char& digit = text[text.find(line) + line.size() - 2];
+  digit = static_cast<char>('0' + (digit - '0' + 1) % 10);
+  return text;
+}
+
+// The index of the first line starting with `start`.
+std::size_t line_starting(const std::vector<std::string>& lines, const std::string& start) {
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].rfind(start, 0) == 0) return i;
+  ADD_FAILURE() << "no line starts with " << start;
+  return 0;
+}
+
+// A checkpoint of a solve of g stopped in its cube phase with a best set,
+// a lower bound below it and at least two cubes open.
+struct StoppedSolve {
+  CompactGraph graph;
+  std::string checkpoint;
+};
+
+StoppedSolve stopped_in_cube_phase() {
+  for (int seed = 3000; seed < 3400; ++seed) {
+    StoppedSolve stopped{compact(varied_graph(seed, 16, 22)), ""};
+    solve_with_desk(
+        stopped.graph, cubes_at_once(1),
+        [&](CubeDesk& desk, DeskMoment moment) {
+          if (moment != DeskMoment::after) return;
+          stopped.checkpoint = checkpoint_text(desk, {2, 7.5});
+        },
+        0.002);
+    const std::vector<std::string> lines = lines_of(stopped.checkpoint);
+    const auto cubes = std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("cube ", 0) == 0; });
+    if (cubes >= 2 && stopped.checkpoint.find("\nbest 1\n") != std::string::npos &&
+        stopped.checkpoint.find("\ncubes 1 ") != std::string::npos)
+      return stopped;
+  }
+  ADD_FAILURE() << "no solve stopped in its cube phase";
+  return {};
+}
+
+// Restores `text` into a fresh solve of g stopped at once; the reason
+// when refused, and whether any component's state then differs from a
+// fresh one (something of the refused file applied).
+struct Restored {
+  bool restored = false;
+  std::string why;
+  bool touched = false;
+  CheckpointJobs jobs{0, 0};
+};
+
+Restored restore_into(const CompactGraph& g, const std::string& text) {
+  Restored result;
+  solve_with_desk(
+      g, cubes_at_once(1),
+      [&](CubeDesk& desk, DeskMoment moment) {
+        if (moment != DeskMoment::before) return;
+        std::optional<Checkpoint> read = read_checkpoint(desk, text, result.why);
+        result.restored = restore_checkpoint(desk, text, result.why);
+        if (read) result.jobs = read->jobs;
+        for (const auto& run : *desk.runs)
+          result.touched = result.touched || run->lower.load() != 0 ||
+                           run->upper.load() != std::numeric_limits<std::int64_t>::max() || run->cubes.started.load();
+      },
+      0);
+  return result;
+}
+
+TEST(CubeDesk, ADamagedCheckpointIsRefusedWholeWithItsReason) {
+  const StoppedSolve stopped = stopped_in_cube_phase();
+  ASSERT_FALSE(stopped.checkpoint.empty());
+  const std::vector<std::string> lines = lines_of(stopped.checkpoint);
+  const std::size_t lower = line_starting(lines, "component 0 lower ");
+  const std::size_t first_cube = line_starting(lines, "cube ");
+  const std::size_t open = line_starting(lines, "open ");
+  const std::size_t share = line_starting(lines, "cubes 1 ");
+  // The weight of component 0's best set: the lower bound may not pass it.
+  const std::size_t deleted = line_starting(lines, "deleted ");
+  std::int64_t best_weight = 0;
+  {
+    std::istringstream in(lines[deleted]);
+    std::string word;
+    std::size_t n = 0;
+    in >> word >> n;
+    for (VertexId v; in >> v;) best_weight += reduce_and_split(stopped.graph)[0].graph.weight[v];
+  }
+  CompactGraph other = stopped.graph;
+  for (std::int64_t& w : other.weight) w *= 2;
+
+  struct Case {
+    std::string name;
+    std::string text;
+    std::string reason;  // a part of the reason given
+    const CompactGraph* graph;
+  };
+  std::vector<Case> cases = {
+      {"empty", "", "empty", &stopped.graph},
+      {"binary", std::string("\x7f""ELF\0\x01\x02\xff\n", 9), "not a checkpoint", &stopped.graph},
+      {"first format", "twoclub-checkpoint 1\nfingerprint 0\ncomponents 0\nend\n", "first format", &stopped.graph},
+      {"end gone", joined(lines, 0, lines.size() - 2) + lines.back(), "cut short", &stopped.graph},
+      {"checksum gone", joined(lines, 0, lines.size() - 1), "cut short", &stopped.graph},
+      {"another graph's", stopped.checkpoint, "another graph", &other},
+      {"a digit changed in a bound", digit_changed(stopped.checkpoint, lines[lower]), "checksum", &stopped.graph},
+      {"a cube removed", joined(lines, 0, first_cube) + joined(lines, first_cube + 1), "checksum", &stopped.graph},
+      {"a lower bound above the best set, signed again",
+       resigned(stopped.checkpoint,
+                [&](auto& l) { l[lower] = "component 0 lower " + std::to_string(best_weight + 1) + "\n"; }),
+       "above its best set", &stopped.graph},
+      {"a cube removed, signed again",
+       resigned(stopped.checkpoint,
+                [&](auto& l) {
+                  l.erase(l.begin() + first_cube);
+                  l[open] = "open " + std::to_string(std::stoul(l[open].substr(5)) - 1) + "\n";
+                }),
+       "do not cover", &stopped.graph},
+      {"a cube duplicated, signed again",
+       resigned(stopped.checkpoint,
+                [&](auto& l) {
+                  l.insert(l.begin() + first_cube, l[first_cube]);
+                  l[open] = "open " + std::to_string(std::stoul(l[open].substr(5)) + 1) + "\n";
+                }),
+       "overlap", &stopped.graph},
+      {"a refuted share raised, signed again",
+       resigned(stopped.checkpoint,
+                [&](auto& l) {
+                  const std::size_t at = l[share].find(" share ");
+                  l[share] = l[share].substr(0, at) + " share 0.999\n";
+                }),
+       "refuted", &stopped.graph},
+      {"a cube off the split order, signed again",
+       resigned(stopped.checkpoint,
+                [&](auto& l) { l[first_cube] = "cube 1 " + std::to_string(stopped.graph.size() + 5) + "\n"; }),
+       "split order", &stopped.graph},
+      {"a line added after the end, signed again",
+       resigned(stopped.checkpoint, [](auto& l) { l.push_back("cube 0\n"); }), "cut short", &stopped.graph},
+  };
+  // Cut after every line but the last.
+  for (std::size_t kept = 1; kept < lines.size(); ++kept)
+    cases.push_back({"cut after line " + std::to_string(kept), joined(lines, 0, kept), "", &stopped.graph});
+  // Cut in the middle of the first cube's line.
+  cases.push_back({"cut within a cube", stopped.checkpoint.substr(0, stopped.checkpoint.find(lines[first_cube]) + 6),
+                   "cut short", &stopped.graph});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Restored restored = restore_into(*c.graph, c.text);
+    EXPECT_FALSE(restored.restored);
+    EXPECT_FALSE(restored.touched);
+    EXPECT_NE(restored.why.find(c.reason), std::string::npos) << restored.why;
+    EXPECT_FALSE(restored.why.empty());
+  }
+  // Any byte changed and the file signed again: refused with a reason, or
+  // taken only as a whole that passes every check (a changed digit of a
+  // lower bound below its best set, say).
+  std::mt19937 rng(7);
+  const std::string body = stopped.checkpoint.substr(0, stopped.checkpoint.rfind("checksum "));
+  for (int k = 0; k < 300; ++k) {
+    std::string changed = body;
+    changed[rng() % (changed.size() - 4)] = " -019x\n"[rng() % 7];
+    const Restored restored = restore_into(stopped.graph, with_checksum(changed));
+    EXPECT_TRUE(restored.restored || !restored.why.empty());
+    EXPECT_TRUE(restored.restored || !restored.touched) << restored.why;
+  }
+  // Whole, it is taken, with the jobs that made it.
+  const Restored intact = restore_into(stopped.graph, stopped.checkpoint);
+  EXPECT_TRUE(intact.restored) << intact.why;
+  EXPECT_TRUE(intact.touched);
+  EXPECT_EQ(intact.jobs.jobs, 2u);
+  EXPECT_EQ(intact.jobs.seconds, 7.5);
 }
 
 }  // namespace

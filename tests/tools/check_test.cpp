@@ -1122,3 +1122,15 @@ TEST(CheckTool, AcceptsTheSolverAnswersOnTheExamples) {
 }
 
 }  // namespace
+
+// --version names the program, the version and the source revision of the
+// build, as the solver's does, and exits 0 without reading anything.
+TEST(CheckTool, VersionNamesTheBuild) {
+  Workspace ws;
+  CheckRun run = ws.run({"--version"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(std::regex_match(run.out, std::regex("twoclub-check [0-9.]+ \\(revision [^)]+\\)\n"))) << run.out;
+  const RunResult solver = run_solve("", "--version");
+  EXPECT_EQ(solver.status, 0);
+  EXPECT_EQ(solver.out.substr(solver.out.find(' ')), run.out.substr(run.out.find(' ')));
+}

@@ -41,6 +41,7 @@
 #include "tools/check/pace_answer.hpp"
 #include "tools/check/report.hpp"
 #include "tools/check/vertex_claims.hpp"
+#include "twoclub_version.hpp"
 
 namespace {
 
@@ -189,6 +190,8 @@ int main(int argc, char** argv) {
   app.add_option("--costs", options.costs_path, "vertex costs given to the solver: the report's cost is checked")
       ->type_name("FILE");
   app.add_option("--keep", options.keep_path, "vertices the solver had to keep: none may be deleted")->type_name("FILE");
+  app.set_version_flag("--version", std::string(kProgram) + " " TWOCLUB_VERSION " (revision " TWOCLUB_REVISION ")",
+                       "Print the version and the source revision, and exit");
   app.add_option("--dot", options.dot_path, "write a Graphviz drawing of the answer (- for standard output)")->type_name("FILE");
   try {
     app.parse(argc, argv);

@@ -56,7 +56,7 @@ const char* kSpiderJson =
     "  \"upper\": 1,\n"
     "  \"seconds\": T,\n"
     "  \"components\": [\n"
-    "    {\"vertices\": 7, \"edges\": 6, \"lower\": 1, \"upper\": 1, \"closed_by\": \"lower|upper\"}\n"
+    "    {\"vertices\": 7, \"edges\": 6, \"kernel_vertices\": 7, \"kernel_edges\": 6, \"fixed_kept\": 0, \"lower\": 1, \"upper\": 1, \"closed_by\": \"lower|upper\"}\n"
     "  ],\n"
     "  \"deleted\": [\"h\"]\n"
     "}\n";

@@ -105,6 +105,14 @@ const char* closed_text(ClosedBy by) {
 
 }  // namespace
 
+void write_kernels(std::ostream& out, const Answer& answer) {
+  for (std::size_t i = 0; i < answer.components.size(); ++i) {
+    const ComponentAnswer& c = answer.components[i];
+    out << "component " << i + 1 << ": " << c.vertices << " vertices, " << c.edges << " edges; kernel "
+        << c.kernel_vertices << " vertices, " << c.kernel_edges << " edges, " << c.fixed_kept << " fixed kept\n";
+  }
+}
+
 void write_json(OutputSink& sink, const Answer& answer, const std::vector<std::string>& names) {
   // The head is small: made whole, then the deleted names one by one.
   std::ostringstream out;

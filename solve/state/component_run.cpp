@@ -25,8 +25,7 @@ void make_clauses(ComponentRun& run) {
   const CompactGraph& g = run.component->graph;
   {
     std::lock_guard store_guard(run.clauses.lock);
-    if (run.settings->parts.fixed)
-      for (VertexId v : run.component->fixed.vertices) run.clauses.clauses.push_back({-vertex_var(v)});
+    for (VertexId v : run.component->fixed.vertices) run.clauses.clauses.push_back({-vertex_var(v)});
   }
   // Stopped half way, the store holds fewer clauses, each still sound.
   const StopTest stop = stop_test_of(run);

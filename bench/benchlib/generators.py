@@ -165,6 +165,22 @@ def preferential(n, rng, mean_links=1.4):
     return sorted(edges)
 
 
+def barabasi_albert(n, m, rng):
+    """Barabasi-Albert preferential attachment: a star on the first m + 1
+    vertices, then each new vertex links to m distinct earlier ones chosen
+    with probability proportional to degree."""
+    edges = [(0, v) for v in range(1, m + 1)]
+    ends = [u for e in edges for u in e]
+    for v in range(m + 1, n):
+        chosen = set()
+        while len(chosen) < m:
+            chosen.add(rng.choice(ends))
+        for u in sorted(chosen):
+            edges.append((u, v))
+            ends += [u, v]
+    return sorted(edges)
+
+
 def gnm(n, m, rng):
     """A uniform random graph G(n, m): m distinct edges among n vertices,
     each set of m pairs equally likely."""

@@ -105,6 +105,14 @@ const char* closed_text(ClosedBy by) {
 
 }  // namespace
 
+void write_kernels(std::ostream& out, const Answer& answer) {
+  for (std::size_t i = 0; i < answer.components.size(); ++i) {
+    const ComponentAnswer& c = answer.components[i];
+    out << "component " << i + 1 << ": " << c.vertices << " vertices, " << c.edges << " edges; kernel "
+        << c.kernel_vertices << " vertices, " << c.kernel_edges << " edges, " << c.fixed_kept << " fixed kept\n";
+  }
+}
+
 void write_json(OutputSink& sink, const Answer& answer, const std::vector<std::string>& names,
                 std::string_view members) {
   // The head is small: made whole, then the deleted names one by one.
@@ -124,7 +132,8 @@ void write_json(OutputSink& sink, const Answer& answer, const std::vector<std::s
   for (std::size_t i = 0; i < answer.components.size(); ++i) {
     const ComponentAnswer& c = answer.components[i];
     out << (i ? ",\n" : "\n") << "    {\"vertices\": " << c.vertices << ", \"edges\": " << c.edges
-        << ", \"lower\": " << c.lower << ", \"upper\": " << c.upper
+        << ", \"kernel_vertices\": " << c.kernel_vertices << ", \"kernel_edges\": " << c.kernel_edges
+        << ", \"fixed_kept\": " << c.fixed_kept << ", \"lower\": " << c.lower << ", \"upper\": " << c.upper
         << ", \"closed_by\": " << json_string(closed_text(c.closed_by));
     if (c.cube_phase)
       out << ", \"cubes\": {\"open\": " << c.cubes_open << ", \"refuted\": " << c.cubes_refuted

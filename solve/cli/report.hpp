@@ -29,6 +29,10 @@ struct ReportHeader {
 void write_report(std::ostream& out, const ReportHeader& header, const Answer& answer,
                   const std::vector<std::string>& names);
 
+// One line per component of the answer: its size, and the kernel's size
+// with the vertices fixed kept.
+void write_kernels(std::ostream& out, const Answer& answer);
+
 // The answer as one JSON object, put into `sink` as it is made; `members`
 // (whole lines "  \"key\": value,") go in after its seconds.
 void write_json(OutputSink& sink, const Answer& answer, const std::vector<std::string>& names,

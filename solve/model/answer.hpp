@@ -19,6 +19,9 @@ enum class RunStatus { optimal, time_limit, interrupted, memory_limit, infeasibl
 struct ComponentAnswer {
   std::size_t vertices = 0;  // input vertices of the component
   std::size_t edges = 0;     // input edges of the component
+  std::size_t kernel_vertices = 0;  // vertices the engines saw, twins merged
+  std::size_t kernel_edges = 0;     // their edges
+  std::size_t fixed_kept = 0;       // of them fixed kept before any clause was made
   std::int64_t lower = 0;    // proven lower bound
   std::int64_t upper = 0;    // size of the deletion set found
   ClosedBy closed_by = ClosedBy::open;  // the engine that proved it, open when unproven

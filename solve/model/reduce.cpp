@@ -345,8 +345,8 @@ bool settle_small(const SmallComponent& c, std::span<const VertexId> vertices, s
                   SettledComponents& settled, std::size_t& work) {
   const std::uint64_t greedy = small_greedy(c);
   ComponentAnswer row;
-  row.vertices = vertices.size();
-  row.edges = edges;
+  row.vertices = row.kernel_vertices = vertices.size();
+  row.edges = row.kernel_edges = edges;
   std::uint64_t chosen = greedy;
   if (!stopped) {
     SmallSearch search{c, greedy, weight_of(c, greedy)};
@@ -420,6 +420,7 @@ std::vector<Component> reduce_and_split(const CompactGraph& input, bool merge, c
       c.graph = std::move(piece);
       for (VertexId v = 0; v < c.graph.size(); ++v) local.push_back({v});
     }
+    if (!stopped) c.fixed = fixed_kept_vertices(c.graph);
     for (std::vector<VertexId>& group : local) {
       for (VertexId& v : group) v = vertices[v];
       std::sort(group.begin(), group.end());

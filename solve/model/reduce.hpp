@@ -16,6 +16,7 @@
 #include "graph/compact_graph.hpp"
 #include "solve/model/answer.hpp"
 #include "solve/model/far_paths.hpp"
+#include "solve/model/fixed_kept.hpp"
 
 // One connected component that still needs a deletion, after merging.
 struct Component {
@@ -23,6 +24,7 @@ struct Component {
   std::vector<std::vector<VertexId>> members;  // input vertices each vertex of graph stands for
   std::size_t input_vertices = 0;              // vertices of the component before merging
   std::size_t input_edges = 0;                 // edges of the component before merging
+  FixedKept fixed;                             // vertices of graph that the engines may keep for certain
 };
 
 // True when the connected graph g has diameter at most 2; false also when
@@ -70,6 +72,9 @@ struct SettledComponents {
 // fires, every component of at most 64 vertices is settled there with a
 // valid set at once (a greedy one, with the bound of disjoint far paths),
 // so that its row may be open.
+//
+// Each component returned comes with the vertices fixed kept (none once
+// `stop` has fired).
 //
 // Once `stop` fires, every further component that is not settled, and
 // the one at hand, is returned as it is: unmerged (one member per vertex)

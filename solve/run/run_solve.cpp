@@ -58,10 +58,14 @@ BoundsSnapshot snapshot_of(const RunList& runs, const SettledComponents& settled
 }
 
 // The components the engines get, once the graph has its weights; the
-// small ones are settled into `settled` instead.
+// small ones are settled into `settled` instead. Without the fixed part,
+// no vertex is fixed kept.
 std::vector<Component> engine_components(const CompactGraph& graph, const EngineSettings& engine, const StopTest& stop,
                                          SettledComponents& settled) {
-  return reduce_and_split(graph, engine.parts.twins, stop, &settled);
+  std::vector<Component> components = reduce_and_split(graph, engine.parts.twins, stop, &settled);
+  if (!engine.parts.fixed)
+    for (Component& c : components) c.fixed = {};
+  return components;
 }
 
 // Gives the graph the request's costs (its own weights when none) and the

@@ -410,6 +410,9 @@ Answer gather_answer(std::size_t input_vertices, RunList& runs) {
     ComponentAnswer line;
     line.vertices = c.input_vertices;
     line.edges = c.input_edges;
+    line.kernel_vertices = c.graph.size();
+    line.kernel_edges = c.graph.edge_count();
+    line.fixed_kept = c.fixed.vertices.size();
     line.upper = run->upper.load();
     line.lower = run->lower.load();
     assert(line.lower <= line.upper);

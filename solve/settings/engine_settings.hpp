@@ -15,6 +15,7 @@
 // correct answer, only for a fast one.
 struct EngineParts {
   bool twins = true;           // merge twins into weighted vertices
+  bool fixed = true;           // fix kept the vertices that some smallest set leaves alone
   bool seed = true;            // seed the lower side with disjoint far paths
   bool disjoint_cores = true;  // keep the literals of a core out until the next model
   bool trim = true;            // shrink each core by solving again under it

@@ -54,6 +54,7 @@ const std::vector<OptionRow>& option_rows() {
 const std::vector<PartRow>& part_rows() {
   static const std::vector<PartRow> rows = {
       {"twins", &EngineParts::twins, "merge twins into weighted vertices"},
+      {"fixed", &EngineParts::fixed, "fix kept the vertices that some smallest set leaves alone"},
       {"seed", &EngineParts::seed, "seed the lower side with disjoint far paths"},
       {"disjoint-cores", &EngineParts::disjoint_cores, "keep the literals of a core out until the next model"},
       {"trim", &EngineParts::trim, "shrink each core by solving again under it"},

@@ -23,6 +23,10 @@ void make_clauses(ComponentRun& run) {
   if (run.clauses_made) return;
   run.clauses_made = true;
   const CompactGraph& g = run.component->graph;
+  {
+    std::lock_guard store_guard(run.clauses.lock);
+    for (VertexId v : run.component->fixed.vertices) run.clauses.clauses.push_back({-vertex_var(v)});
+  }
   // Stopped half way, the store holds fewer clauses, each still sound.
   const StopTest stop = stop_test_of(run);
   if (add_all_clauses(g, run.clause_limit, run.clauses, stop)) return;

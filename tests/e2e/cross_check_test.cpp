@@ -56,7 +56,7 @@ const Program kPrograms[] = {
     {"solve_lower_side_alone", TWOCLUB_SOLVE_BINARY, "--quiet --threads 1 --without local-search,linear-search", true},
     {"solve_upper_side_alone", TWOCLUB_SOLVE_BINARY, "--quiet --threads 1 --without lower-side", true},
     {"solve_plain_cores", TWOCLUB_SOLVE_BINARY,
-     "--quiet --threads 2 --without twins,seed,disjoint-cores,trim,minimize,harden,phases", true},
+     "--quiet --threads 2 --without twins,fixed,seed,disjoint-cores,trim,minimize,harden,phases", true},
     {"solve_time_limit_0", TWOCLUB_SOLVE_BINARY, "--quiet --time-limit 0", false},
     {"solve_time_limit_1ms", TWOCLUB_SOLVE_BINARY, "--quiet --time-limit 0.001 --threads 2", false},
 };

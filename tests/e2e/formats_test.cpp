@@ -236,7 +236,7 @@ const RunCase kRunCases[] = {
      "sed 's/\"closed_by\": \"[a-z]*\"/C/; s/\"seconds\": [0-9.]*/S/; /\"running\"/,/\"bounds_over_time\"/d' out.json",
      "# nodes: 6\n# edges: 6\n# format: edges\n# status: infeasible\n# seconds: T\n4\n{\n  \"status\": \"infeasible\",\n"
      "  \"lower\": null,\n  \"upper\": null,\n  S,\n  \"components\": [\n    {\"vertices\": 6, \"edges\": 6, "
-     "\"lower\": 2, \"upper\": 2, C}\n  ],\n  \"deleted\": []\n}\n",
+     "\"kernel_vertices\": 6, \"kernel_edges\": 6, \"fixed_kept\": 0, \"lower\": 2, \"upper\": 2, C}\n  ],\n  \"deleted\": []\n}\n",
      "", 0},
     {"kept_vertices_move_the_deletion", "printf '3\\n6\\n' > k.txt && {solve} -q spider.mtx --keep k.txt",
      "# nodes: 7\n# edges: 6\n# format: mtx\n# status: optimal\n# lower bound: 2\n# VDS size = 2\n# seconds: T\n2\n4\n",

@@ -57,7 +57,7 @@ const char* kSpiderJson =
     "  \"seconds\": T,\n"
     "  RUN\n"
     "  \"components\": [\n"
-    "    {\"vertices\": 7, \"edges\": 6, \"lower\": 1, \"upper\": 1, \"closed_by\": \"lower|upper\"}\n"
+    "    {\"vertices\": 7, \"edges\": 6, \"kernel_vertices\": 7, \"kernel_edges\": 6, \"fixed_kept\": 0, \"lower\": 1, \"upper\": 1, \"closed_by\": \"lower|upper\"}\n"
     "  ],\n"
     "  \"deleted\": [\"h\"]\n"
     "}\n";
@@ -105,6 +105,12 @@ const CliCase kCases[] = {
     {"repeats_and_self_loops_skipped", "{solve} --quiet loops.txt",
      "# nodes: 3\n# edges: 2\n# format: edges\n# status: optimal\n# lower bound: 0\n# VDS size = 0\n# seconds: T\n", "", 0},
     {"progress_on_standard_error", "{solve} spider.txt", kSpiderReport, nullptr, 0},
+    // The spider is settled by the split: its kernel is itself.
+    {"verbose_kernel_of_a_settled_component", "{solve} --quiet --verbose spider.txt", kSpiderReport,
+     "component 1: 7 vertices, 6 edges; kernel 7 vertices, 6 edges, 0 fixed kept\n", 0},
+    // A path of 20 goes to the engines; both ends are fixed kept.
+    {"verbose_kernel_with_fixed_ends", "i=1; while [ $i -lt 20 ]; do echo v$i v$((i+1)); i=$((i+1)); done | {solve} -q -v > /dev/null",
+     "", "component 1: 20 vertices, 19 edges; kernel 20 vertices, 19 edges, 2 fixed kept\n", 0},
     // Standard output as in twoclub; standard error says where and what.
     {"parse_error", "{solve} --quiet bad.txt", "Parsing error\n",
      "twoclub-solve: bad.txt, line 2: expected two names separated by spaces, got \"c\"\n", 1},

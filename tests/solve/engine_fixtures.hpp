@@ -120,6 +120,8 @@ inline std::vector<Component> weighted_components(int first, int count) {
   for (int i = first; components.size() < static_cast<std::size_t>(count); ++i) {
     for (Component& c : reduce_and_split(compact(varied_graph(i, 5, 13)))) {
       c.graph.weight = random_weights(static_cast<std::uint32_t>(i), c.graph.size(), 1 + i % 4);
+      // The pendant rule weighs its vertices: fixed again for the new weights.
+      c.fixed = fixed_kept_vertices(c.graph);
       components.push_back(std::move(c));
     }
   }

@@ -169,11 +169,13 @@ namespace {
 
 using namespace engine_fixtures;
 
-// True when the path clauses of g leave no way to keep every vertex of `clause`.
-bool forced_by_path_clauses(const CompactGraph& g, const std::vector<int>& clause) {
+// True when the path clauses of g, with the vertices fixed kept, leave no
+// way to keep every vertex of `clause`.
+bool forced_by_path_clauses(const CompactGraph& g, const FixedKept& fixed, const std::vector<int>& clause) {
   ClauseStore store;
   EXPECT_TRUE(add_all_clauses(g, 1'000'000, store));
   CaDiCaL::Solver solver;
+  for (VertexId v : fixed.vertices) solver.add(-vertex_var(v)), solver.add(0);
   for (const std::vector<int>& c : store.clauses) {
     for (int l : c) solver.add(l);
     solver.add(0);
@@ -203,11 +205,12 @@ TEST(SharedCores, AreForcedByTheClausesOfTheComponent) {
       lower.variant = lower_variant(number, 0, true);
       for (int step = 0; step < 100 && !run.closed.load(); ++step)
         lower_step(run, lower, SteadyClock::now() + std::chrono::milliseconds(50));
-      // A complete store takes no clause from models: what follows its path clauses is shared cores.
+      // A complete store takes no clause from models: what follows its units
+      // and path clauses is shared cores.
       for (std::size_t k = path_clauses; k < run.clauses.clauses.size(); ++k, ++shared) {
         const std::vector<int>& clause = run.clauses.clauses[k];
         for (int l : clause) ASSERT_TRUE(l > 0 && l <= static_cast<int>(g.size())) << "not a vertex literal";
-        EXPECT_TRUE(forced_by_path_clauses(g, clause)) << "shared core " << k - path_clauses << " is not forced";
+        EXPECT_TRUE(forced_by_path_clauses(g, components[i].fixed, clause)) << "shared core " << k - path_clauses << " is not forced";
       }
     }
   }

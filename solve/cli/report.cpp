@@ -127,6 +127,14 @@ void write_json(OutputSink& sink, const Answer& answer, const std::vector<std::s
     if (c.cube_phase)
       out << ", \"cubes\": {\"open\": " << c.cubes_open << ", \"refuted\": " << c.cubes_refuted
           << ", \"refuted_share\": " << std::setprecision(6) << c.cubes_refuted_share << "}";
+    if (c.model.counts) {
+      const ModelCounts& m = *c.model.counts;
+      const FormCount compact = compact_total(m);
+      out << ", \"model\": {\"form\": " << json_string(model_form_name(c.model.form))
+          << ", \"counted_whole\": " << (m.whole ? "true" : "false") << ", \"path_clauses\": " << m.paths.clauses
+          << ", \"path_literals\": " << m.paths.literals << ", \"compact_clauses\": " << compact.clauses
+          << ", \"compact_literals\": " << compact.literals << ", \"pairs\": " << m.pairs << "}";
+    }
     out << "}";
   }
   out << (answer.components.empty() ? "],\n" : "\n  ],\n");

@@ -6,6 +6,11 @@
 
 namespace {
 
+// What a clause of the store costs in the store and in the solvers of
+// both sides: about 256 bytes for one of four literals, as measured.
+constexpr std::size_t BYTES_PER_MODEL_CLAUSE = 208;
+constexpr std::size_t BYTES_PER_MODEL_LITERAL = 12;
+
 // Closes the run when its bounds meet; best_lock is held.
 void close_if_met(ComponentRun& run, ClosedBy by) {
   if (!run.closed && run.lower.load() >= run.upper.load()) {
@@ -25,12 +30,35 @@ void make_clauses(ComponentRun& run) {
   const CompactGraph& g = run.component->graph;
   // Stopped half way, the store holds fewer clauses, each still sound.
   const StopTest stop = stop_test_of(run);
-  if (add_all_clauses(g, run.clause_limit, run.clauses, stop)) return;
+  run.model.counts = count_models(g, run.clause_limit, stop);
+  if (!run.model.counts) return;
+  run.model.form = choose_model(*run.model.counts, run.clause_limit);
+  if (run.model.form == ModelForm::compact && add_compact_model(g, run.clauses, stop)) return;
+  if (run.model.form == ModelForm::paths && add_all_clauses(g, run.clause_limit, run.clauses, stop)) return;
+  run.model.form = ModelForm::lazy;
   // Seed with the far pairs of the whole component, as many from each
   // vertex as a model gives (on a collaboration network, 32 a vertex
   // rather than 2 gives a lower bound 2 % higher after a minute).
   BallScratch scratch(g.size());
   add_model_clauses(g, std::vector<char>(g.size(), 0), scratch, model_pairs_per_source(run), run.clauses, stop);
+}
+
+std::size_t model_bytes(const FormCount& count) {
+  return BYTES_PER_MODEL_CLAUSE * count.clauses + BYTES_PER_MODEL_LITERAL * count.literals;
+}
+
+ModelForm choose_model(const ModelCounts& counts, std::size_t limit) {
+  if (!counts.whole) return ModelForm::lazy;
+  const FormCount compact = compact_total(counts);
+  const bool paths_fit = counts.paths.clauses <= limit;
+  const bool compact_fits = model_bytes(compact) <= model_bytes({limit, 4 * limit});
+  if (paths_fit && (!compact_fits || model_bytes(counts.paths) <= model_bytes(compact))) return ModelForm::paths;
+  return compact_fits ? ModelForm::compact : ModelForm::lazy;
+}
+
+ModelChoice model_choice(ComponentRun& run) {
+  std::lock_guard guard(run.clauses_lock);
+  return run.model;
 }
 
 std::size_t model_pairs_per_source(ComponentRun& run) {

@@ -50,6 +50,18 @@ std::size_t induced_middles(const CompactGraph& g, const std::vector<VertexId>& 
   return count;
 }
 
+// The rank of each vertex in order of degree, then of number: an induced
+// path is read from its end of higher rank, where the pairs have more
+// middles to share.
+std::vector<VertexId> degree_ranks(const CompactGraph& g) {
+  std::vector<VertexId> order(g.size());
+  for (VertexId v = 0; v < g.size(); ++v) order[v] = v;
+  std::stable_sort(order.begin(), order.end(), [&g](VertexId u, VertexId v) { return g.degree(u) < g.degree(v); });
+  std::vector<VertexId> rank(g.size());
+  for (VertexId r = 0; r < g.size(); ++r) rank[order[r]] = r;
+  return rank;
+}
+
 // Walks the two models of g source by source: for each source a, first
 // pair(a, c, middles) for each two-step pair with c > a, in order of c, then
 // extension(a, c, d, induced, common) for each extension of (a, c) by d < a
@@ -58,6 +70,7 @@ std::size_t induced_middles(const CompactGraph& g, const std::vector<VertexId>& 
 // source, or the poll says stop.
 template <typename Pair, typename Extension, typename GoOn>
 bool walk_models(const CompactGraph& g, StopPoll& poll, Pair pair, Extension extension, GoOn go_on) {
+  const std::vector<VertexId> rank = degree_ranks(g);
   SourcePairs pairs(g.size());
   for (VertexId a = 0; a < g.size(); ++a) {
     std::size_t work = find_pairs(g, a, pairs);
@@ -66,7 +79,7 @@ bool walk_models(const CompactGraph& g, StopPoll& poll, Pair pair, Extension ext
     for (VertexId c : pairs.far) {
       work += g.degree(c);
       for (VertexId d : g.neighbours(c)) {
-        if (d >= a || pairs.near[d]) continue;
+        if (rank[d] >= rank[a] || pairs.near[d]) continue;
         const std::size_t induced = induced_middles(g, pairs.middles[c], d);
         work += pairs.middles[c].size();
         if (induced > 0) extension(a, c, d, induced, pairs.middles[d].size());

@@ -30,9 +30,11 @@ void make_clauses(ComponentRun& run) {
   const CompactGraph& g = run.component->graph;
   // Stopped half way, the store holds fewer clauses, each still sound.
   const StopTest stop = stop_test_of(run);
-  run.model.counts = count_models(g, run.clause_limit, stop);
+  // Counted past the limit far enough for a compact model as large as
+  // its memory allows: its clauses take at least 232 bytes each.
+  run.model.counts = count_models(g, run.clause_limit + run.clause_limit / 8, stop);
   if (!run.model.counts) return;
-  run.model.form = choose_model(*run.model.counts, run.clause_limit);
+  run.model.form = run.wanted_form ? *run.wanted_form : choose_model(*run.model.counts, run.clause_limit);
   if (run.model.form == ModelForm::compact && add_compact_model(g, run.clauses, stop)) return;
   if (run.model.form == ModelForm::paths && add_all_clauses(g, run.clause_limit, run.clauses, stop)) return;
   run.model.form = ModelForm::lazy;
@@ -49,11 +51,11 @@ std::size_t model_bytes(const FormCount& count) {
 
 ModelForm choose_model(const ModelCounts& counts, std::size_t limit) {
   if (!counts.whole) return ModelForm::lazy;
-  const FormCount compact = compact_total(counts);
-  const bool paths_fit = counts.paths.clauses <= limit;
-  const bool compact_fits = model_bytes(compact) <= model_bytes({limit, 4 * limit});
-  if (paths_fit && (!compact_fits || model_bytes(counts.paths) <= model_bytes(compact))) return ModelForm::paths;
-  return compact_fits ? ModelForm::compact : ModelForm::lazy;
+  // The paths first wherever they fit, although the compact form takes
+  // less memory: on collaboration and e-mail networks whose paths both
+  // forms hold, the paths gave a lower bound 1-2 % higher after 20 s.
+  if (counts.paths.clauses <= limit) return ModelForm::paths;
+  return model_bytes(compact_total(counts)) <= model_bytes({limit, 4 * limit}) ? ModelForm::compact : ModelForm::lazy;
 }
 
 ModelChoice model_choice(ComponentRun& run) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ struct ComponentRun {
   std::mutex clauses_lock;               // held while the up-front clauses are made
   bool clauses_made = false;             // they are made (under clauses_lock)
   ModelChoice model;                     // how they were made (under clauses_lock)
+  std::optional<ModelForm> wanted_form;  // the form to make in place of the one that takes less memory, when set
   std::atomic<std::int64_t> lower{0};    // proven lower bound on the optimum weight, <= upper
   std::atomic<std::int64_t> upper{std::numeric_limits<std::int64_t>::max()};  // weight of best, or max
   std::mutex best_lock;                  // guards best and closed_by
@@ -45,9 +47,8 @@ struct ComponentRun {
 };
 
 // Makes the up-front clauses of the component, once, whichever engine
-// comes first: every clause in the form that takes less memory, where one
-// fits within the clause limit, else the far pairs of the whole component
-// to start the lazy search with.
+// comes first: every clause in the form that choose_model picks, else the
+// far pairs of the whole component to start the lazy search with.
 void make_clauses(ComponentRun& run);
 
 // What one clause of `count` costs in the store and in the solvers of both
@@ -55,8 +56,9 @@ void make_clauses(ComponentRun& run);
 std::size_t model_bytes(const FormCount& count);
 
 // The form of every clause up front that `counts` allows within a limit
-// of `limit` path clauses of four literals: the one that takes less
-// memory, lazy when neither fits or the counts are not whole.
+// of `limit` path clauses: the paths when they fit, else the compact form
+// when it takes at most the memory of `limit` paths of four literals;
+// lazy when neither fits or the counts are not whole.
 ModelForm choose_model(const ModelCounts& counts, std::size_t limit);
 
 // The model chosen so far, for the report.

@@ -157,6 +157,7 @@ TEST(CountModels, CountsAreThoseOfTheClausesBuilt) {
   rows.push_back({"cycle of five", letters("ab bc cd de ea")});
   for (std::uint32_t seed = 0; seed < 4; ++seed)
     rows.push_back({"random " + std::to_string(seed), random_sparse(seed, 60, 90 + 40 * seed)});
+  rows.push_back({"dense random", random_sparse(1, 40, 300)});
   rows.push_back({"hub graph", compact(graph_with_hub(3, 30, 8))});
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,7 @@ struct SideCase {
   bool lower;                // the lower side alone, else the upper side alone
   std::size_t clause_limit;  // 0 forces the lazy clauses
   std::size_t number = 0;    // the lower side's number among its component's, for its strategy
+  std::optional<ModelForm> form = std::nullopt;  // the form of the clauses up front, when not the run's choice
 };
 
 const SideCase kSideCases[] = {
@@ -76,6 +78,8 @@ const SideCase kSideCases[] = {
     {"lower_cores_relaxed_at_once_lazy", true, 0, 1},
     {"lower_cores_not_minimized", true, 1'000'000, 2},
     {"lower_other_packing_lazy", true, 0, 3},
+    {"lower_compact", true, 1'000'000, 0, ModelForm::compact},
+    {"upper_compact", false, 1'000'000, 0, ModelForm::compact},
 };
 
 class OneSideAlone : public testing::TestWithParam<SideCase> {};
@@ -107,6 +111,7 @@ TEST_P(OneSideAlone, ClosesAtTheWeightedOptimumWithHonestBounds) {
     ComponentRun run;
     set_up_run(run, components[i], control, settings_of_run);
     run.clause_limit = c.clause_limit;
+    run.wanted_form = c.form;
     LowerSide lower;
     lower.variant = lower_variant(c.number, 0, c.number > 0);
     UpperSide upper;

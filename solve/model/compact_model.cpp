@@ -76,7 +76,11 @@ bool walk_models(const CompactGraph& g, StopPoll& poll, Pair pair, Extension ext
     std::size_t work = find_pairs(g, a, pairs);
     for (VertexId c : pairs.far)
       if (c > a) pair(a, c, pairs.middles[c]);
-    for (VertexId c : pairs.far) {
+    // A hub's pairs may take long: the poll and the cap are looked at
+    // after each of them.
+    bool going = true;
+    for (std::size_t i = 0; i < pairs.far.size() && going; ++i) {
+      const VertexId c = pairs.far[i];
       work += g.degree(c);
       for (VertexId d : g.neighbours(c)) {
         if (rank[d] >= rank[a] || pairs.near[d]) continue;
@@ -84,9 +88,11 @@ bool walk_models(const CompactGraph& g, StopPoll& poll, Pair pair, Extension ext
         work += pairs.middles[c].size();
         if (induced > 0) extension(a, c, d, induced, pairs.middles[d].size());
       }
+      going = !stop_after(poll, work) && go_on();
+      work = 0;
     }
     clear_near(g, a, pairs);
-    if (stop_after(poll, work) || !go_on()) return false;
+    if (!going || stop_after(poll, work) || !go_on()) return false;
   }
   return true;
 }

@@ -10,6 +10,9 @@ namespace {
 // both sides: about 256 bytes for one of four literals, as measured.
 constexpr std::size_t BYTES_PER_MODEL_CLAUSE = 208;
 constexpr std::size_t BYTES_PER_MODEL_LITERAL = 12;
+// Past this many clauses a limit means no limit (and its bytes could not
+// be counted): far more than any memory holds.
+constexpr std::size_t MOST_MODEL_CLAUSES = std::size_t{1} << 48;
 
 // Closes the run when its bounds meet; best_lock is held.
 void close_if_met(ComponentRun& run, ClosedBy by) {
@@ -32,7 +35,8 @@ void make_clauses(ComponentRun& run) {
   const StopTest stop = stop_test_of(run);
   // Counted past the limit far enough for a compact model as large as
   // its memory allows: its clauses take at least 232 bytes each.
-  run.model.counts = count_models(g, run.clause_limit + run.clause_limit / 8, stop);
+  const std::size_t limit = run.clause_limit;
+  run.model.counts = count_models(g, limit > MOST_MODEL_CLAUSES ? limit : limit + limit / 8, stop);
   if (!run.model.counts) return;
   run.model.form = run.wanted_form ? *run.wanted_form : choose_model(*run.model.counts, run.clause_limit);
   if (run.model.form == ModelForm::compact && add_compact_model(g, run.clauses, stop)) return;
@@ -51,6 +55,7 @@ std::size_t model_bytes(const FormCount& count) {
 
 ModelForm choose_model(const ModelCounts& counts, std::size_t limit) {
   if (!counts.whole) return ModelForm::lazy;
+  limit = std::min(limit, MOST_MODEL_CLAUSES);
   // The paths first wherever they fit, although the compact form takes
   // less memory: on collaboration and e-mail networks whose paths both
   // forms hold, the paths gave a lower bound 1-2 % higher after 20 s.

@@ -34,7 +34,7 @@ struct ComponentRun {
   std::mutex clauses_lock;               // held while the up-front clauses are made
   bool clauses_made = false;             // they are made (under clauses_lock)
   ModelChoice model;                     // how they were made (under clauses_lock)
-  std::optional<ModelForm> wanted_form;  // the form to make in place of the one that takes less memory, when set
+  std::optional<ModelForm> wanted_form;  // when set, the form to make in place of choose_model's
   std::atomic<std::int64_t> lower{0};    // proven lower bound on the optimum weight, <= upper
   std::atomic<std::int64_t> upper{std::numeric_limits<std::int64_t>::max()};  // weight of best, or max
   std::mutex best_lock;                  // guards best and closed_by
@@ -51,8 +51,8 @@ struct ComponentRun {
 // far pairs of the whole component to start the lazy search with.
 void make_clauses(ComponentRun& run);
 
-// What one clause of `count` costs in the store and in the solvers of both
-// sides, in all: a clause's bookkeeping and its literals.
+// What the clauses of `count` cost in the store and in the solvers of both
+// sides, in all: each clause's bookkeeping and its literals.
 std::size_t model_bytes(const FormCount& count);
 
 // The form of every clause up front that `counts` allows within a limit

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <climits>
 #include <vector>
 
 namespace {
@@ -64,10 +65,10 @@ std::vector<VertexId> degree_ranks(const CompactGraph& g) {
 
 // Walks the two models of g source by source: for each source a, first
 // pair(a, c, middles) for each two-step pair with c > a, in order of c, then
-// extension(a, c, d, induced, common) for each extension of (a, c) by d < a
-// with `induced` > 0 induced paths a-b-c-d, `common` the common neighbours
-// of a and d. Ends early, returning false, when `go_on` says so after a
-// source, or the poll says stop.
+// extension(a, c, d, induced, common) for each extension of (a, c) by a d
+// of lower rank than a, with `induced` > 0 induced paths a-b-c-d, `common`
+// the common neighbours of a and d. Ends early, returning false, when
+// `go_on` says so or the poll says stop, each looked at after every pair.
 template <typename Pair, typename Extension, typename GoOn>
 bool walk_models(const CompactGraph& g, StopPoll& poll, Pair pair, Extension extension, GoOn go_on) {
   const std::vector<VertexId> rank = degree_ranks(g);
@@ -172,7 +173,9 @@ bool add_compact_model(const CompactGraph& g, ClauseStore& store, const StopTest
     if (common > 0) clause.push_back(numbers.of(a, d));
     found.push_back(std::move(clause));
   };
-  if (!walk_models(g, poll, pair, extension, [] { return true; })) return false;
+  // Past the solver's variable numbers the model cannot be given to it.
+  auto numbered = [&] { return numbers.partner.size() < static_cast<std::size_t>(INT_MAX - numbers.first); };
+  if (!walk_models(g, poll, pair, extension, numbered) || !numbered()) return false;
   std::lock_guard guard(store.lock);
   assert(store.aux_vars == 0);
   for (std::vector<int>& clause : found) store.clauses.push_back(std::move(clause));

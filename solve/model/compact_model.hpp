@@ -74,8 +74,9 @@ std::optional<ModelCounts> count_models(const CompactGraph& g, std::size_t cap =
 
 // Appends the compact model of g to the store, with its auxiliary
 // variables numbered from g.size() + 1 on, and marks the store complete;
-// false, with nothing appended, once `stop` said so. The store must hold
-// no auxiliary variable yet.
+// false, with nothing appended, once `stop` said so or when its variables
+// would pass the largest number a solver takes. The store must hold no
+// auxiliary variable yet.
 bool add_compact_model(const CompactGraph& g, ClauseStore& store, const StopTest& stop = {});
 
 // How a component's clauses are made: every clause up front in either

@@ -109,6 +109,9 @@ int parse_options(int argc, char** argv, Options& options, const ExtraOptions& e
                  "vertices)")
       ->check(NOT_EMPTY);
   app.add_flag("-q,--quiet", options.quiet, "No progress on standard error");
+  app.add_flag("--verbose", options.verbose,
+               "Also print on standard error, once the engines are done, how each component's clauses were made "
+               "(all up front as paths or in the compact form, or lazily) and the counts of both forms");
   std::vector<std::string> part_names;
   for (const PartRow& row : part_rows()) part_names.push_back(row.name);
   app.add_option("--without", options.without,
@@ -329,6 +332,7 @@ int solve_and_print(const Options& options, InputGraph& input, RetiredTasks& ret
     std::cerr << options.program << ": internal error: the deletion set found leaves a component of diameter 3 or more\n";
     return EXIT_INTERNAL;
   }
+  if (options.verbose) std::cerr << model_lines(outcome.answer, options.program);
   if (outcome.threads_started < outcome.threads_wanted)
     std::cerr << options.program << ": the system started " << outcome.threads_started << " of "
               << outcome.threads_wanted << " worker threads; the run went on with "

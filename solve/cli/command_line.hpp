@@ -34,6 +34,7 @@ struct Options {
   std::string json;          // JSON output file, empty for none
   std::string clusters;      // clusters output file, empty for none
   bool quiet = false;        // no progress on standard error
+  bool verbose = false;      // each component's clause form and counts on standard error at the end
   SolveSettings settings;
   std::vector<std::string> without;  // engine parts turned off
 };

@@ -168,3 +168,19 @@ void write_clusters(OutputSink& sink, const CompactGraph& input, const Answer& a
 std::string clusters_text(const CompactGraph& input, const Answer& answer, const std::vector<std::string>& names) {
   return produced_text([&](OutputSink& sink) { write_clusters(sink, input, answer, names); });
 }
+
+std::string model_lines(const Answer& answer, const char* program) {
+  std::ostringstream out;
+  for (std::size_t i = 0; i < answer.components.size(); ++i) {
+    const ComponentAnswer& c = answer.components[i];
+    if (!c.model.counts) continue;
+    const ModelCounts& m = *c.model.counts;
+    const FormCount compact = compact_total(m);
+    const char* bound = m.whole ? "" : ">= ";
+    out << program << ": component " << i + 1 << " (" << c.vertices << " vertices, " << c.edges
+        << " edges): clauses " << model_form_name(c.model.form) << "; paths " << bound << m.paths.clauses
+        << " clauses, " << bound << m.paths.literals << " literals; compact " << bound << compact.clauses
+        << " clauses, " << bound << compact.literals << " literals, " << bound << m.pairs << " pairs\n";
+  }
+  return out.str();
+}

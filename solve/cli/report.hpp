@@ -32,6 +32,11 @@ void write_report(std::ostream& out, const ReportHeader& header, const Answer& a
 // The answer as one JSON object, put into `sink` as it is made.
 void write_json(OutputSink& sink, const Answer& answer, const std::vector<std::string>& names);
 
+// One line per component the engines ran on, numbered as in the JSON: how
+// its clauses were made and the counts of both forms ("at least" where the
+// count stopped at the clause limit).
+std::string model_lines(const Answer& answer, const char* program);
+
 // write_json as one string.
 std::string answer_json(const Answer& answer, const std::vector<std::string>& names);
 

@@ -315,6 +315,29 @@ void expect_stopped_answer(const TimedRun& run, const std::string& status) {
 #endif
 }
 
+// --verbose: each engine component's form and the counts of both, the
+// paths where they fit, the compact form where only it does, and lazy
+// clauses past both, counted only as far as the limit.
+TEST(SolveCli, VerboseSaysHowEachComponentsClausesWereMade) {
+  const std::string head = "twoclub-solve: component 1 (115 vertices, 613 edges): clauses ";
+  const std::string whole = "paths 21644 clauses, 100001 literals; compact 22437 clauses, 59895 literals, 2306 pairs\n";
+  struct Row {
+    const char* limit;
+    std::string err;
+  };
+  const Row rows[] = {
+      {"4000000", head + "paths; " + whole},
+      {"21500", head + "compact; " + whole},
+      {"20000", head + "lazy; " + whole},
+      {"100", head + "lazy; paths >= 115 clauses, >= 511 literals; compact >= 202 clauses, >= 604 literals, >= 49 pairs\n"},
+  };
+  for (const Row& r : rows) {
+    RunResult run = run_solve(read_file(kFootball), std::string("-q --verbose --time-limit 1 --clause-limit ") + r.limit);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, r.err) << "clause limit " << r.limit;
+  }
+}
+
 TEST(SolveCli, HardNetworkStoppedByTheTimeLimit) {
   Scratch scratch;
   ASSERT_FALSE(scratch.dir().empty());

@@ -1,6 +1,7 @@
 #include "solve/state/component_run.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "solve/model/repair.hpp"
 
@@ -40,7 +41,12 @@ void make_clauses(ComponentRun& run) {
   if (!run.model.counts) return;
   run.model.form = run.wanted_form ? *run.wanted_form : choose_model(*run.model.counts, run.clause_limit);
   if (run.model.form == ModelForm::compact && add_compact_model(g, run.clauses, stop)) return;
-  if (run.model.form == ModelForm::paths && add_all_clauses(g, run.clause_limit, run.clauses, stop)) return;
+  // Counted whole within the limit, the paths need no second count.
+  const ModelCounts& counts = *run.model.counts;
+  const bool paths_fit = counts.whole && counts.paths.clauses <= limit;
+  if (run.model.form == ModelForm::paths &&
+      add_all_clauses(g, paths_fit ? std::numeric_limits<std::size_t>::max() : limit, run.clauses, stop))
+    return;
   run.model.form = ModelForm::lazy;
   // Seed with the far pairs of the whole component, as many from each
   // vertex as a model gives (on a collaboration network, 32 a vertex

@@ -111,8 +111,9 @@ int parse_options(int argc, char** argv, Options& options, const ExtraOptions& e
       ->check(NOT_EMPTY);
   app.add_flag("-q,--quiet", options.quiet, "No progress on standard error");
   app.add_flag("-v,--verbose", options.verbose,
-               "Each component's kernel on standard error: the vertices and edges the engines saw, twins merged, "
-               "and the vertices fixed kept");
+               "Once the engines are done, a line per component on standard error: its kernel (the vertices and "
+               "edges the engines saw, twins merged, and the vertices fixed kept), how its clauses were made (all "
+               "up front as paths or in the compact form, or lazily) and the counts of both forms");
   std::vector<std::string> part_names;
   for (const PartRow& row : part_rows()) part_names.push_back(row.name);
   app.add_option("--without", options.without,
@@ -365,7 +366,7 @@ int solve_and_print(CommandLine& command, RetiredTasks& retired, const DeskHook&
     std::cerr << options.program << ": internal error: the deletion set found leaves a component of diameter 3 or more\n";
     return EXIT_INTERNAL;
   }
-  if (options.verbose) write_kernels(std::cerr, outcome.answer);
+  if (options.verbose) std::cerr << verbose_lines(outcome.answer, options.program);
   if (outcome.threads_started < outcome.threads_wanted)
     std::cerr << options.program << ": the system started " << outcome.threads_started << " of "
               << outcome.threads_wanted << " worker threads; the run went on with "

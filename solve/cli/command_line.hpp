@@ -36,7 +36,7 @@ struct Options {
   std::string json;          // JSON output file, empty for none
   std::string clusters;      // clusters output file, empty for none
   bool quiet = false;        // no progress on standard error
-  bool verbose = false;      // each component's kernel on standard error
+  bool verbose = false;      // each component's kernel, clause form and counts on standard error
   SolveSettings settings;
   std::vector<std::string> without;  // engine parts turned off
 };

@@ -105,14 +105,6 @@ const char* closed_text(ClosedBy by) {
 
 }  // namespace
 
-void write_kernels(std::ostream& out, const Answer& answer) {
-  for (std::size_t i = 0; i < answer.components.size(); ++i) {
-    const ComponentAnswer& c = answer.components[i];
-    out << "component " << i + 1 << ": " << c.vertices << " vertices, " << c.edges << " edges; kernel "
-        << c.kernel_vertices << " vertices, " << c.kernel_edges << " edges, " << c.fixed_kept << " fixed kept\n";
-  }
-}
-
 void write_json(OutputSink& sink, const Answer& answer, const std::vector<std::string>& names,
                 std::string_view members) {
   // The head is small: made whole, then the deleted names one by one.
@@ -138,6 +130,14 @@ void write_json(OutputSink& sink, const Answer& answer, const std::vector<std::s
     if (c.cube_phase)
       out << ", \"cubes\": {\"open\": " << c.cubes_open << ", \"refuted\": " << c.cubes_refuted
           << ", \"refuted_share\": " << std::setprecision(6) << c.cubes_refuted_share << "}";
+    if (c.model.counts) {
+      const ModelCounts& m = *c.model.counts;
+      const FormCount compact = compact_total(m);
+      out << ", \"model\": {\"form\": " << json_string(model_form_name(c.model.form))
+          << ", \"counted_whole\": " << (m.whole ? "true" : "false") << ", \"path_clauses\": " << m.paths.clauses
+          << ", \"path_literals\": " << m.paths.literals << ", \"compact_clauses\": " << compact.clauses
+          << ", \"compact_literals\": " << compact.literals << ", \"pairs\": " << m.pairs << "}";
+    }
     out << "}";
   }
   out << (answer.components.empty() ? "],\n" : "\n  ],\n");
@@ -170,4 +170,23 @@ void write_clusters(OutputSink& sink, const CompactGraph& input, const Answer& a
 
 std::string clusters_text(const CompactGraph& input, const Answer& answer, const std::vector<std::string>& names) {
   return produced_text([&](OutputSink& sink) { write_clusters(sink, input, answer, names); });
+}
+
+std::string verbose_lines(const Answer& answer, const char* program) {
+  std::ostringstream out;
+  for (std::size_t i = 0; i < answer.components.size(); ++i) {
+    const ComponentAnswer& c = answer.components[i];
+    out << program << ": component " << i + 1 << " (" << c.vertices << " vertices, " << c.edges << " edges): kernel "
+        << c.kernel_vertices << " vertices, " << c.kernel_edges << " edges, " << c.fixed_kept << " fixed kept";
+    if (c.model.counts) {
+      const ModelCounts& m = *c.model.counts;
+      const FormCount compact = compact_total(m);
+      const char* bound = m.whole ? "" : ">= ";
+      out << "; clauses " << model_form_name(c.model.form) << "; paths " << bound << m.paths.clauses << " clauses, "
+          << bound << m.paths.literals << " literals; compact " << bound << compact.clauses << " clauses, " << bound
+          << compact.literals << " literals, " << bound << m.pairs << " pairs";
+    }
+    out << '\n';
+  }
+  return out.str();
 }

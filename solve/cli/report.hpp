@@ -29,14 +29,16 @@ struct ReportHeader {
 void write_report(std::ostream& out, const ReportHeader& header, const Answer& answer,
                   const std::vector<std::string>& names);
 
-// One line per component of the answer: its size, and the kernel's size
-// with the vertices fixed kept.
-void write_kernels(std::ostream& out, const Answer& answer);
-
 // The answer as one JSON object, put into `sink` as it is made; `members`
 // (whole lines "  \"key\": value,") go in after its seconds.
 void write_json(OutputSink& sink, const Answer& answer, const std::vector<std::string>& names,
                 std::string_view members = {});
+
+// One line per component, numbered as in the JSON: its size and its
+// kernel's (twins merged, vertices fixed kept), and for a component the
+// engines ran on, how its clauses were made and the counts of both forms
+// ("at least" where the count stopped at the clause limit).
+std::string verbose_lines(const Answer& answer, const char* program);
 
 // write_json as one string.
 std::string answer_json(const Answer& answer, const std::vector<std::string>& names);

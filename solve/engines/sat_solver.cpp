@@ -17,7 +17,10 @@ std::unique_ptr<CaDiCaL::Solver> make_solver(const ComponentRun& run, const Stea
   auto solver = std::make_unique<CaDiCaL::Solver>();
   give_up = std::make_unique<GiveUp>([&run, &slice_end] { return should_stop(run) || SteadyClock::now() >= slice_end; });
   solver->connect_terminator(give_up.get());
-  vars.next = static_cast<int>(run.component->graph.size()) + 1;
+  // The store's auxiliary variables come first, numbered as its clauses
+  // define them; they are fixed before any solver is made (make_clauses
+  // runs first), so every solver that loads the store agrees on them.
+  vars.next = static_cast<int>(run.component->graph.size()) + 1 + run.clauses.aux_vars.load();
   // Standard output carries the report: no solver message may reach it.
   solver->set("quiet", 1);
   // Variable elimination keeps undoing itself here: every new sum, every

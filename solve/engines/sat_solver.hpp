@@ -16,7 +16,8 @@
 
 // A solver for the component of `run` that prints nothing and gives up when
 // the run must stop or at `slice_end` (read at every look); `give_up` gets
-// the hook, `vars` starts past the vertex variables.
+// the hook, `vars` starts past the vertex variables and the store's
+// auxiliary ones.
 std::unique_ptr<CaDiCaL::Solver> make_solver(const ComponentRun& run, const SteadyClock::time_point& slice_end,
                                              std::unique_ptr<GiveUp>& give_up, VariablePool& vars);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graph/compact_graph.hpp"
+#include "solve/model/compact_model.hpp"
 
 // Which engine settled a component.
 enum class ClosedBy { open, lower_side, upper_side, cubes };
@@ -29,6 +30,7 @@ struct ComponentAnswer {
   std::size_t cubes_open = 0;      // cubes not refuted when the run ended
   std::size_t cubes_refuted = 0;   // cubes refuted
   double cubes_refuted_share = 0;  // part of the space they cover, in [0, 1]
+  ModelChoice model;               // the form of its clauses and the counts it was chosen by
 };
 
 struct Answer {

@@ -12,6 +12,7 @@
 // leaves, and every model is checked.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -30,6 +31,7 @@ struct ClauseStore {
   std::mutex lock;                         // guards clauses
   std::vector<std::vector<int>> clauses;   // every clause known, in order of discovery
   bool complete = false;                   // every induced path has its clause here
+  std::atomic<int> aux_vars{0};            // auxiliary variables its clauses define, numbered past the vertex variables
 };
 
 // The clause of a far path (a shortest path whose ends are at distance 3 in

@@ -417,6 +417,7 @@ Answer gather_answer(std::size_t input_vertices, RunList& runs) {
     line.lower = run->lower.load();
     assert(line.lower <= line.upper);
     line.closed_by = run->closed ? run->closed_by : ClosedBy::open;
+    line.model = model_choice(*run);
     if (run->cubes.started.load()) {
       const CubeFigures cubes = cube_figures(run->cubes);
       line.cube_phase = true;

@@ -1,10 +1,19 @@
 #include "solve/state/component_run.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "solve/model/repair.hpp"
 
 namespace {
+
+// What a clause of the store costs in the store and in the solvers of
+// both sides: about 256 bytes for one of four literals, as measured.
+constexpr std::size_t BYTES_PER_MODEL_CLAUSE = 208;
+constexpr std::size_t BYTES_PER_MODEL_LITERAL = 12;
+// Past this many clauses a limit means no limit (and its bytes could not
+// be counted): far more than any memory holds.
+constexpr std::size_t MOST_MODEL_CLAUSES = std::size_t{1} << 48;
 
 // Closes the run when its bounds meet; best_lock is held.
 void close_if_met(ComponentRun& run, ClosedBy by) {
@@ -29,12 +38,44 @@ void make_clauses(ComponentRun& run) {
   }
   // Stopped half way, the store holds fewer clauses, each still sound.
   const StopTest stop = stop_test_of(run);
-  if (add_all_clauses(g, run.clause_limit, run.clauses, stop)) return;
+  // Counted past the limit far enough for a compact model as large as
+  // its memory allows: its clauses take at least 232 bytes each.
+  const std::size_t limit = run.clause_limit;
+  run.model.counts = count_models(g, limit > MOST_MODEL_CLAUSES ? limit : limit + limit / 8, stop);
+  if (!run.model.counts) return;
+  run.model.form = run.wanted_form ? *run.wanted_form : choose_model(*run.model.counts, run.clause_limit);
+  if (run.model.form == ModelForm::compact && add_compact_model(g, run.clauses, stop)) return;
+  // Counted whole within the limit, the paths need no second count.
+  const ModelCounts& counts = *run.model.counts;
+  const bool paths_fit = counts.whole && counts.paths.clauses <= limit;
+  if (run.model.form == ModelForm::paths &&
+      add_all_clauses(g, paths_fit ? std::numeric_limits<std::size_t>::max() : limit, run.clauses, stop))
+    return;
+  run.model.form = ModelForm::lazy;
   // Seed with the far pairs of the whole component, as many from each
   // vertex as a model gives (on a collaboration network, 32 a vertex
   // rather than 2 gives a lower bound 2 % higher after a minute).
   BallScratch scratch(g.size());
   add_model_clauses(g, std::vector<char>(g.size(), 0), scratch, model_pairs_per_source(run), run.clauses, stop);
+}
+
+std::size_t model_bytes(const FormCount& count) {
+  return BYTES_PER_MODEL_CLAUSE * count.clauses + BYTES_PER_MODEL_LITERAL * count.literals;
+}
+
+ModelForm choose_model(const ModelCounts& counts, std::size_t limit) {
+  if (!counts.whole) return ModelForm::lazy;
+  limit = std::min(limit, MOST_MODEL_CLAUSES);
+  // The paths first wherever they fit, although the compact form takes
+  // less memory: on collaboration and e-mail networks whose paths both
+  // forms hold, the paths gave a lower bound 1-2 % higher after 20 s.
+  if (counts.paths.clauses <= limit) return ModelForm::paths;
+  return model_bytes(compact_total(counts)) <= model_bytes({limit, 4 * limit}) ? ModelForm::compact : ModelForm::lazy;
+}
+
+ModelChoice model_choice(ComponentRun& run) {
+  std::lock_guard guard(run.clauses_lock);
+  return run.model;
 }
 
 std::size_t model_pairs_per_source(ComponentRun& run) {

@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "solve/model/answer.hpp"
 #include "solve/model/clauses.hpp"
+#include "solve/model/compact_model.hpp"
 #include "solve/model/reduce.hpp"
 #include "solve/model/repair.hpp"
 #include "solve/model/stop_poll.hpp"
@@ -31,6 +33,8 @@ struct ComponentRun {
   ClauseStore clauses;                   // clauses known for the component
   std::mutex clauses_lock;               // held while the up-front clauses are made
   bool clauses_made = false;             // they are made (under clauses_lock)
+  ModelChoice model;                     // how they were made (under clauses_lock)
+  std::optional<ModelForm> wanted_form;  // when set, the form to make in place of choose_model's
   std::atomic<std::int64_t> lower{0};    // proven lower bound on the optimum weight, <= upper
   std::atomic<std::int64_t> upper{std::numeric_limits<std::int64_t>::max()};  // weight of best, or max
   std::mutex best_lock;                  // guards best and closed_by
@@ -42,8 +46,23 @@ struct ComponentRun {
   std::atomic<int> cube_fit{0};          // the cube workers' totalizer fits: 1, does not: -1, not known yet: 0
 };
 
-// Makes the up-front clauses of the component, once, whichever engine comes first.
+// Makes the up-front clauses of the component, once, whichever engine
+// comes first: every clause in the form that choose_model picks, else the
+// far pairs of the whole component to start the lazy search with.
 void make_clauses(ComponentRun& run);
+
+// What the clauses of `count` cost in the store and in the solvers of both
+// sides, in all: each clause's bookkeeping and its literals.
+std::size_t model_bytes(const FormCount& count);
+
+// The form of every clause up front that `counts` allows within a limit
+// of `limit` path clauses: the paths when they fit, else the compact form
+// when it takes at most the memory of `limit` paths of four literals;
+// lazy when neither fits or the counts are not whole.
+ModelForm choose_model(const ModelCounts& counts, std::size_t limit);
+
+// The model chosen so far, for the report.
+ModelChoice model_choice(ComponentRun& run);
 
 // Far pairs to take from each vertex of a model being checked: many until
 // the store holds `clause_room` clauses.

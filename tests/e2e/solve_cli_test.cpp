@@ -107,10 +107,13 @@ const CliCase kCases[] = {
     {"progress_on_standard_error", "{solve} spider.txt", kSpiderReport, nullptr, 0},
     // The spider is settled by the split: its kernel is itself.
     {"verbose_kernel_of_a_settled_component", "{solve} --quiet --verbose spider.txt", kSpiderReport,
-     "component 1: 7 vertices, 6 edges; kernel 7 vertices, 6 edges, 0 fixed kept\n", 0},
+     "twoclub-solve: component 1 (7 vertices, 6 edges): kernel 7 vertices, 6 edges, 0 fixed kept\n", 0},
     // A path of 20 goes to the engines; both ends are fixed kept.
     {"verbose_kernel_with_fixed_ends", "i=1; while [ $i -lt 20 ]; do echo v$i v$((i+1)); i=$((i+1)); done | {solve} -q -v > /dev/null",
-     "", "component 1: 20 vertices, 19 edges; kernel 20 vertices, 19 edges, 2 fixed kept\n", 0},
+     "",
+     "twoclub-solve: component 1 (20 vertices, 19 edges): kernel 20 vertices, 19 edges, 2 fixed kept; clauses paths; "
+     "paths 17 clauses, 68 literals; compact 53 clauses, 142 literals, 18 pairs\n",
+     0},
     // Standard output as in twoclub; standard error says where and what.
     {"parse_error", "{solve} --quiet bad.txt", "Parsing error\n",
      "twoclub-solve: bad.txt, line 2: expected two names separated by spaces, got \"c\"\n", 1},
@@ -323,6 +326,30 @@ void expect_stopped_answer(const TimedRun& run, const std::string& status) {
 #ifdef TWOCLUB_CHECK_BINARY
   EXPECT_EQ(checker_status(read_file(kFootball), run.result.out), 0) << run.result.out;
 #endif
+}
+
+// --verbose: each engine component's form and the counts of both, the
+// paths where they fit, the compact form where only it does, and lazy
+// clauses past both, counted only as far as the limit.
+TEST(SolveCli, VerboseSaysHowEachComponentsClausesWereMade) {
+  const std::string head =
+      "twoclub-solve: component 1 (115 vertices, 613 edges): kernel 115 vertices, 613 edges, 0 fixed kept; clauses ";
+  const std::string whole = "paths 21644 clauses, 100001 literals; compact 22437 clauses, 59895 literals, 2306 pairs\n";
+  struct Row {
+    const char* limit;
+    std::string err;
+  };
+  const Row rows[] = {
+      {"4000000", head + "paths; " + whole},
+      {"21500", head + "compact; " + whole},
+      {"20000", head + "lazy; " + whole},
+      {"100", head + "lazy; paths >= 115 clauses, >= 511 literals; compact >= 202 clauses, >= 604 literals, >= 49 pairs\n"},
+  };
+  for (const Row& r : rows) {
+    RunResult run = run_solve(read_file(kFootball), std::string("-q --verbose --time-limit 1 --clause-limit ") + r.limit);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, r.err) << "clause limit " << r.limit;
+  }
 }
 
 TEST(SolveCli, HardNetworkStoppedByTheTimeLimit) {

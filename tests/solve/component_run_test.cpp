@@ -121,3 +121,64 @@ TEST(ComponentRun, ModelsGiveManyFarPairsUntilTheStoreIsFull) {
     EXPECT_EQ(model_pairs_per_source(p.run), c.expected) << "room " << c.room << ", stored " << c.stored;
   }
 }
+
+namespace {
+
+using namespace engine_fixtures;
+
+// The paths wherever they fit; the compact form past them while its
+// memory is within that of `limit` paths of four literals (256 bytes
+// each); lazy past both, and whenever the count was cut short.
+TEST(ChooseModel, PathsWhereTheyFitThenTheCompactFormWithinTheirMemory) {
+  struct Row {
+    std::size_t paths, compact_clauses, compact_literals, limit;
+    bool whole;
+    ModelForm form;
+  };
+  const Row rows[] = {
+      {100, 50, 100, 100, true, ModelForm::paths},      // both fit: the paths, as measured best
+      {101, 100, 200, 100, true, ModelForm::compact},   // 100 * 232 bytes within 100 * 256
+      {101, 110, 220, 100, true, ModelForm::compact},   // 110 * 232 = 25520 within 25600
+      {101, 111, 222, 100, true, ModelForm::lazy},      // 25752 past it
+      {101, 10, 40, 100, false, ModelForm::lazy},       // counted in part
+      {1, 1, 4, 0, true, ModelForm::lazy},              // no room at all
+  };
+  for (const Row& r : rows) {
+    ModelCounts counts;
+    counts.paths = {r.paths, 4 * r.paths};
+    counts.extensions = {r.compact_clauses, r.compact_literals};
+    counts.whole = r.whole;
+    EXPECT_EQ(choose_model(counts, r.limit), r.form) << r.paths << " paths, " << r.compact_clauses << " compact";
+  }
+}
+
+// The run records its choice and makes what it chose: the compact model
+// numbers its auxiliary variables in the store, the other forms none.
+TEST(MakeClauses, MakesTheFormChosenAndRecordsItsCounts) {
+  // A random graph of mean degree 10, where the compact form takes a
+  // third of the paths' memory.
+  const CompactGraph g = random_sparse(1, 40, 200);
+  const std::optional<ModelCounts> counts = count_models(g);
+  ASSERT_TRUE(counts && model_bytes(compact_total(*counts)) < model_bytes({counts->paths.clauses - 1, 4 * (counts->paths.clauses - 1)}));
+  struct Row {
+    std::size_t limit;
+    ModelForm form;
+  };
+  for (const Row& r : {Row{100'000, ModelForm::paths}, Row{counts->paths.clauses - 1, ModelForm::compact}, Row{0, ModelForm::lazy}}) {
+    StoppableRun open(g, false);
+    open.run.clause_limit = r.limit;
+    make_clauses(open.run);
+    const ModelChoice choice = model_choice(open.run);
+    EXPECT_EQ(choice.form, r.form) << "limit " << r.limit;
+    ASSERT_TRUE(choice.counts.has_value());
+    EXPECT_EQ(open.run.clauses.complete, r.form != ModelForm::lazy);
+    EXPECT_EQ(open.run.clauses.aux_vars.load() > 0, r.form == ModelForm::compact);
+    if (r.form != ModelForm::lazy) {
+      EXPECT_EQ(choice.counts->paths.clauses, counts->paths.clauses);
+      EXPECT_EQ(open.run.clauses.clauses.size(),
+                r.form == ModelForm::paths ? counts->paths.clauses : compact_total(*counts).clauses);
+    }
+  }
+}
+
+}  // namespace

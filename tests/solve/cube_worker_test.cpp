@@ -39,6 +39,9 @@ TEST(CubeWorkers, CloseEachComponentAtItsWeightedOptimum) {
     EngineSettings settings;
     ComponentRun run;
     set_up_run(run, components[i], control, settings);
+    // Every third component on the compact model: its auxiliary variables
+    // must not meet the workers' totalizers.
+    if (i % 3 == 0) run.wanted_form = ModelForm::compact;
     std::vector<char> start = greedy_deletion_set(g, 0, {});
     offer_solution(run, start, total_weight(g, start), ClosedBy::upper_side);
     if (run.closed.load()) continue;

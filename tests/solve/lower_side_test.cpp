@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <memory>
+#include <random>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "solve/engines/lower_side.hpp"
 #include "solve/engines/seed_packing.hpp"
 #include "solve/engines/upper_side.hpp"
+#include "solve/model/keep.hpp"
 #include "solve/state/run_control.hpp"
 #include "solve/state/run_setup.hpp"
 
@@ -65,6 +68,7 @@ struct SideCase {
   bool lower;                // the lower side alone, else the upper side alone
   std::size_t clause_limit;  // 0 forces the lazy clauses
   std::size_t number = 0;    // the lower side's number among its component's, for its strategy
+  std::optional<ModelForm> form = std::nullopt;  // the form of the clauses up front, when not the run's choice
 };
 
 const SideCase kSideCases[] = {
@@ -76,6 +80,8 @@ const SideCase kSideCases[] = {
     {"lower_cores_relaxed_at_once_lazy", true, 0, 1},
     {"lower_cores_not_minimized", true, 1'000'000, 2},
     {"lower_other_packing_lazy", true, 0, 3},
+    {"lower_compact", true, 1'000'000, 0, ModelForm::compact},
+    {"upper_compact", false, 1'000'000, 0, ModelForm::compact},
 };
 
 class OneSideAlone : public testing::TestWithParam<SideCase> {};
@@ -107,6 +113,7 @@ TEST_P(OneSideAlone, ClosesAtTheWeightedOptimumWithHonestBounds) {
     ComponentRun run;
     set_up_run(run, components[i], control, settings_of_run);
     run.clause_limit = c.clause_limit;
+    run.wanted_form = c.form;
     LowerSide lower;
     lower.variant = lower_variant(c.number, 0, c.number > 0);
     UpperSide upper;
@@ -131,6 +138,47 @@ TEST_P(OneSideAlone, ClosesAtTheWeightedOptimumWithHonestBounds) {
 
 INSTANTIATE_TEST_SUITE_P(Sides, OneSideAlone, testing::ValuesIn(kSideCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// On the compact model, seeded graphs with a hub, costs and kept vertices
+// (weighed past all the rest): the lower side alone closes each at the
+// least cost of a valid set that keeps them, as an exhaustive search finds it.
+TEST(CompactModelSide, ClosesHubGraphsWithCostsAndKeptVerticesAtTheLeastKeepingCost) {
+  for (std::uint32_t seed = 0; seed < 30; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 rng(seed);
+    std::vector<std::pair<VertexId, VertexId>> edges;
+    const VertexId n = 9 + seed % 4;
+    for (VertexId u = 0; u < n; ++u)
+      for (VertexId v = u + 1; v < n; ++v)
+        if (rng() % 100 < (u == 0 ? 70u : 20u)) edges.emplace_back(u, v);
+    CompactGraph g = make_compact_graph(n, edges);
+    const std::vector<std::int64_t> cost = random_weights(seed, n, 4);
+    std::vector<char> kept(n, 0);
+    for (auto& k : kept) k = rng() % 6 == 0;
+    const std::int64_t expected = least_keeping_cost(g, cost, kept);
+    const std::int64_t keep_weight = apply_costs_and_keep(g, cost, kept);
+    Component component;
+    component.graph = g;
+    RunControl control;
+    const EngineSettings settings;
+    ComponentRun run;
+    set_up_run(run, component, control, settings);
+    run.wanted_form = ModelForm::compact;
+    LowerSide lower;
+    for (int step = 0; step < 1000 && !run.closed.load(); ++step)
+      lower_step(run, lower, SteadyClock::now() + std::chrono::milliseconds(50));
+    ASSERT_TRUE(run.closed.load());
+    EXPECT_GT(run.clauses.aux_vars.load(), 0);
+    const std::vector<char> best = best_solution(run);
+    EXPECT_TRUE(valid_deletion(g, best));
+    if (expected < 0) {
+      EXPECT_GE(run.upper.load(), keep_weight) << "no valid set keeps them all: the best deletes one";
+      continue;
+    }
+    EXPECT_EQ(run.upper.load(), expected);
+    for (VertexId v = 0; v < n; ++v) EXPECT_FALSE(kept[v] && best[v]) << v;
+  }
+}
 
 }  // namespace
 

@@ -109,7 +109,7 @@ void thread_loop(Rank& rank) {
     }
     if (handed.component < rank.runs.size()) {
       CubeWorker& worker = workers[handed.component];
-      worker.totalizer_limit = rank.settings->totalizer_limit;
+      configure_cube_worker(worker, *rank.settings);
       answer_cube(rank, worker, std::move(handed));
     }
     std::lock_guard guard(rank.mail.lock);

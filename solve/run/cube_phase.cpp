@@ -29,7 +29,7 @@ std::size_t first_cube_depth(const EngineSettings& settings) {
 
 std::unique_ptr<CubeWorker> make_cube_worker(const EngineSettings& settings) {
   auto worker = std::make_unique<CubeWorker>();
-  worker->totalizer_limit = settings.totalizer_limit;
+  configure_cube_worker(*worker, settings);
   return worker;
 }
 
@@ -46,7 +46,8 @@ bool cubes_fit(ComponentRun& run, const EngineSettings& settings) {
 bool cube_phase_due(ComponentRun& run, const EngineSettings& settings) {
   const auto after =
       std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(settings.cube_after));
-  return lower_stalled(run, after) && cubes_fit(run, settings);
+  const bool early = settings.parts.early_cubes && run.cubes.at_once.load() && !run.closed.load();
+  return (early || lower_stalled(run, after)) && cubes_fit(run, settings);
 }
 
 std::size_t cube_helpers(ComponentRun& run, const EngineSettings& settings, std::size_t busy) {

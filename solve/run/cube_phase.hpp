@@ -22,8 +22,10 @@ std::unique_ptr<CubeWorker> make_cube_worker(const EngineSettings& settings);
 bool cubes_fit(ComponentRun& run, const EngineSettings& settings);
 
 // True when the lower side of `run` that just ended a step should begin
-// its cube phase now: its bound has not risen for the setting's wait, and
-// the cubes fit.
+// its cube phase now: the cubes fit, and its bound has not risen for the
+// setting's wait, or the component has threads to spare (`at_once` of its
+// cube search), which the cubes put to work from the first second rather
+// than on sides that repeat each other's search.
 bool cube_phase_due(ComponentRun& run, const EngineSettings& settings);
 
 // With fewer threads than this no other task may turn to cubes, so the

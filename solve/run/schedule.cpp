@@ -266,6 +266,7 @@ RunList solve_components(const std::vector<Component>& components, RunControl& c
   for (std::size_t i = 0; i < components.size(); ++i) {
     const Component& c = components[i];
     ComponentRun* run = runs[i].get();
+    run->cubes.at_once = extra[i] > 0;
     auto upper = upper_task(*run, settings, 0, upper_longest);
     auto lower = lower_task(*run, settings, 0, extra[i] > 0, lower_longest);
     // The lower side of a small component usually closes it in its first

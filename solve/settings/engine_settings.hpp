@@ -25,6 +25,10 @@ struct EngineParts {
   bool linear_search = true;   // "at most best - 1" on the upper side's own solver
   bool lower_side = true;      // run the core-guided lower side at all
   bool cubes = true;           // split a component whose lower side stalls into cubes
+  bool early_cubes = true;     // begin the cube phase at once where a component has threads to spare
+  bool cube_cores = true;      // refute a cube by core-guided search under its literals
+  bool core_split = true;      // split a cube on the vertex its cores name most
+  bool cube_sharing = true;    // share short learnt clauses between a component's cube workers
 };
 
 // The worker threads a run gets when none are asked for: the CPUs this

@@ -64,6 +64,10 @@ const std::vector<PartRow>& part_rows() {
       {"linear-search", &EngineParts::linear_search, "\"at most best - 1\" on the upper side's own solver"},
       {"lower-side", &EngineParts::lower_side, "run the core-guided lower side at all"},
       {"cubes", &EngineParts::cubes, "split a component whose lower side stalls into cubes"},
+      {"early-cubes", &EngineParts::early_cubes, "begin the cube phase at once where a component has threads to spare"},
+      {"cube-cores", &EngineParts::cube_cores, "refute a cube by core-guided search under its literals"},
+      {"core-split", &EngineParts::core_split, "split a cube on the vertex its cores name most"},
+      {"cube-sharing", &EngineParts::cube_sharing, "share short learnt clauses between a component's cube workers"},
   };
   return rows;
 }

@@ -13,10 +13,6 @@ namespace {
 // How long a worker waits when every cube left is in other workers' hands:
 // their budgets may split them.
 constexpr auto WAIT_FOR_SPLITS = std::chrono::milliseconds(10);
-// Longest learnt clause shared: units and binaries are what pays (low
-// glue cannot be told apart through the solver's learner hook, which sees
-// sizes only).
-constexpr std::size_t LONGEST_SHARED = 4;
 // Conflicts of the re-solve that trims a core in a cube.
 constexpr int TRIM_CONFLICTS = 1000;
 
@@ -93,9 +89,9 @@ void build_worker(ComponentRun& run, CubeWorker& worker, std::int64_t target, co
   if (worker.cores) seed_cores(run, worker, stop);
   worker.rests_on.clear();
   worker.named.assign(g.size(), 0);
-  if (worker.share) {
+  if (worker.share_longest > 0) {
     worker.learnt.vertex_vars = static_cast<int>(g.size());
-    worker.learnt.longest = LONGEST_SHARED;
+    worker.learnt.longest = worker.share_longest;
     side.solver->connect_learner(&worker.learnt);
   }
 }
@@ -111,7 +107,7 @@ void best_phases(ComponentRun& run, CubeWorker& worker) {
 bool feed(ComponentRun& run, CubeWorker& worker, const StopTest& stop) {
   LowerSide& side = worker.side;
   if (!add_new_clauses(run.clauses, side.clauses_taken, *side.solver, stop)) return false;
-  if (!worker.share) return true;
+  if (worker.share_longest == 0) return true;
   std::vector<std::vector<int>> shared;
   take_shared(run.cubes.learnt, worker.shared_taken, worker.sender, worker.hardened, shared);
   for (const std::vector<int>& clause : shared) {
@@ -123,7 +119,7 @@ bool feed(ComponentRun& run, CubeWorker& worker, const StopTest& stop) {
 
 // Hands what the solver learnt to the exchange, under the target it holds.
 void share_learnt(ComponentRun& run, CubeWorker& worker) {
-  if (!worker.share || worker.learnt.out.empty()) return;
+  if (worker.share_longest == 0 || worker.learnt.out.empty()) return;
   std::vector<SharedClause> batch;
   batch.reserve(worker.learnt.out.size());
   for (std::vector<int>& clause : worker.learnt.out) batch.push_back({std::move(clause), worker.hardened, worker.sender});
@@ -298,8 +294,8 @@ void LearntClauses::learn(int lit) {
 void configure_cube_worker(CubeWorker& worker, const EngineSettings& settings) {
   worker.totalizer_limit = settings.totalizer_limit;
   worker.cores = settings.parts.cube_cores;
-  worker.split = settings.parts.core_split ? SplitRule::cores : SplitRule::order;
-  worker.share = settings.parts.cube_sharing;
+  worker.split = settings.core_split ? SplitRule::cores : SplitRule::order;
+  worker.share_longest = settings.share_longest;
 }
 
 CubeResult work_on_cube(ComponentRun& run, CubeWorker& worker, const Cube& cube, std::int64_t target,

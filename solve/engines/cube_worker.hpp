@@ -24,7 +24,7 @@
 // than the target, which is all a bound must speak of (the best set is
 // the optimum or heavier than one of them).
 //
-// With `share`, learnt clauses over vertex variables alone, of a few
+// Learnt clauses over vertex variables alone, of at most `share_longest`
 // literals, go to the component's other workers through the cube search's
 // exchange, each with the target it was learnt under, and the worker takes
 // theirs that hold for it (cube_search.hpp gives the argument).
@@ -73,7 +73,7 @@ struct CubeWorker {
   std::size_t totalizer_limit = 0;          // most totalizer clauses worth adding
   bool cores = true;                        // refute by core-guided search, not by one call below the target
   SplitRule split = SplitRule::cores;       // how its cubes are split
-  bool share = true;                        // share learnt clauses through the cube search's exchange
+  std::size_t share_longest = 4;            // longest learnt clause shared through the cube search's exchange, 0: none
   std::optional<Cube> cube;                 // the cube in hand, if any
   double spent = 0;                         // solver seconds on the cube in hand
   Cube rests_on;                            // cube literals the cores so far rest on

@@ -43,11 +43,23 @@ bool cubes_fit(ComponentRun& run, const EngineSettings& settings) {
   return fit > 0;
 }
 
-bool cube_phase_due(ComponentRun& run, const EngineSettings& settings) {
+namespace {
+
+bool stalled(ComponentRun& run, const EngineSettings& settings) {
   const auto after =
       std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(settings.cube_after));
-  const bool early = settings.parts.early_cubes && run.cubes.at_once.load() && !run.closed.load();
-  return (early || lower_stalled(run, after)) && cubes_fit(run, settings);
+  return lower_stalled(run, after);
+}
+
+}  // namespace
+
+bool cube_phase_due(ComponentRun& run, const EngineSettings& settings) {
+  const bool early = settings.early_cubes && run.cubes.at_once.load() && !run.closed.load();
+  return (early || stalled(run, settings)) && cubes_fit(run, settings);
+}
+
+bool further_lower_turns(ComponentRun& run, const EngineSettings& settings, bool first) {
+  return !first && stalled(run, settings);
 }
 
 std::size_t cube_helpers(ComponentRun& run, const EngineSettings& settings, std::size_t busy) {

@@ -28,6 +28,12 @@ bool cubes_fit(ComponentRun& run, const EngineSettings& settings);
 // than on sides that repeat each other's search.
 bool cube_phase_due(ComponentRun& run, const EngineSettings& settings);
 
+// True when a lower side of `run` in its cube phase becomes a cube worker:
+// never the first, which keeps the proven bound rising; a further one once
+// the bound has not risen for the setting's wait, since until then its
+// cores, shared through the clause store, feed the first.
+bool further_lower_turns(ComponentRun& run, const EngineSettings& settings, bool first);
+
 // With fewer threads than this no other task may turn to cubes, so the
 // phase gets one cube worker beyond the spare threads, taking turns with
 // the other tasks.

@@ -67,12 +67,12 @@ void shed_solvers(Task& task) {
 // number of threads (turned to cubes too, on one thread, it left open for
 // minutes a random graph of 150 vertices that it proves in 15 s).
 //
-// Once a component's lower side stalls, its further lower sides and walks
-// become cube workers: the bound they proved stays, and the cubes go on
-// from it; the first lower side goes on beside them, so that the proven
-// bound still rises.
-// A lower side that sees the stall after a step of its own begins the
-// phase (`stepped`); the others turn once it has begun.
+// Once a component's cube phase begins, its walks become cube workers,
+// and so do its further lower sides once its bound stalls: the bound they
+// proved stays, and the cubes go on from it; the first lower side goes on
+// beside them, so that the proven bound still rises.
+// A lower side that finds the phase due after a step of its own begins it
+// (`stepped`); the others turn once it has begun.
 void maybe_turn_to_cubes(Task& task, const EngineSettings& settings, bool stepped) {
   ComponentRun& run = *task.run;
   const bool turns = task.lower || (task.upper && task.upper->walk_only);
@@ -82,7 +82,7 @@ void maybe_turn_to_cubes(Task& task, const EngineSettings& settings, bool steppe
     begin_cube_phase(run, first_cube_depth(settings));
     task.wants_helpers = true;
   }
-  if (task.lower && task.first_lower) return;
+  if (task.lower && !further_lower_turns(run, settings, task.first_lower)) return;
   task.lower.reset();
   task.upper.reset();
   task.cube = make_cube_worker(settings);

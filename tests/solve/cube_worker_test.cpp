@@ -50,7 +50,7 @@ void set_variant(CubeWorker& worker, const WorkerVariant& variant) {
   worker.totalizer_limit = 1'000'000;
   worker.cores = variant.cores;
   worker.split = variant.split;
-  worker.share = variant.share;
+  worker.share_longest = variant.share ? 8 : 0;
 }
 
 // True when some valid set of g lighter than `target` violates `clause`.
@@ -190,8 +190,8 @@ TEST(CubePhase, ForcedAtOnceFindsTheLeastKeepingCostOnEveryThreadCount) {
     settings.threads = 1u << (seed % 3);
     // Every refutation, split rule and sharing in turn.
     settings.parts.cube_cores = seed % 2 == 0;
-    settings.parts.core_split = seed % 4 < 2;
-    settings.parts.cube_sharing = seed % 3 != 1;
+    settings.core_split = seed % 4 < 2;
+    settings.share_longest = seed % 3 == 1 ? 0 : 8;
     settings.extra_sides_smallest = 0;
     settings.cube_after = 0;
     settings.cube_budget = TINY_BUDGET;

@@ -25,6 +25,7 @@ struct Coordinator {
   std::vector<char> done;          // per rank: it has stopped
   SteadyClock::time_point last_checkpoint{};  // when the file was last written
   bool finished = false;           // the workers were told to stop
+  std::vector<std::size_t> learnt_sent;  // per component: clauses of its exchange looked at for passing on
 };
 
 // The desk hook of the coordinator.

@@ -25,6 +25,8 @@ constexpr std::size_t CUBES_AHEAD = 2;
 constexpr auto EMPTY_HANDED_WAIT = std::chrono::milliseconds(100);
 // Longest wait of the main thread between two looks for messages.
 constexpr auto POLL_EVERY = std::chrono::milliseconds(2);
+// Most learnt clauses of one component in one message.
+constexpr std::size_t LEARNT_PER_MESSAGE = 1024;
 // Longest solver call between two looks at the stop, on a cube without budget.
 constexpr auto LONGEST_CALL = std::chrono::seconds(1);
 
@@ -43,6 +45,7 @@ struct Rank {
   RunControl* control = nullptr;
   RunList runs;  // the rank's copy of each component's state
   Mailbox mail;
+  std::vector<std::size_t> learnt_sent;  // per run: clauses of its exchange looked at for sending
 };
 
 void post(Mailbox& mail, int tag, Words words) {
@@ -117,6 +120,23 @@ void thread_loop(Rank& rank) {
   }
 }
 
+// Sends the coordinator what the rank's cube workers learnt since the last time.
+void send_learnt(Rank& rank) {
+  rank.learnt_sent.resize(rank.runs.size(), 0);
+  for (std::size_t i = 0; i < rank.runs.size(); ++i) {
+    const std::vector<SharedClause> own = own_shared(rank.runs[i]->cubes.learnt, rank.learnt_sent[i], LEARNT_PER_MESSAGE);
+    if (!own.empty()) send_words(0, tag_learnt, learnt_message(i, own));
+  }
+}
+
+// Clauses other ranks learnt, for the rank's cube workers.
+void take_learnt(Rank& rank, const Words& words) {
+  std::vector<VertexId> vertices;
+  for (const auto& run : rank.runs) vertices.push_back(run->component->graph.size());
+  auto learnt = read_learnt(words, rank.settings->share_longest, vertices);
+  if (learnt) share_clauses(rank.runs[learnt->first]->cubes.learnt, learnt->second);
+}
+
 // Sends what the threads posted.
 void flush_outbox(Mailbox& mail) {
   std::deque<std::pair<int, Words>> out;
@@ -145,6 +165,7 @@ void run_worker(const std::vector<Component>& components, const EngineSettings& 
   SteadyClock::time_point ask_after = SteadyClock::now();
   for (;;) {
     flush_outbox(rank.mail);
+    send_learnt(rank);
     if (must_stop(control)) {
       rank.mail.stopping = true;
       rank.mail.arrived.notify_all();
@@ -165,6 +186,7 @@ void run_worker(const std::vector<Component>& components, const EngineSettings& 
       continue;
     }
     if (message->tag == tag_stop) break;
+    if (message->tag == tag_learnt) take_learnt(rank, message->words);
     if (message->tag != tag_cubes) continue;
     asked = false;
     std::optional<std::vector<HandedCube>> cubes = read_cubes(message->words);

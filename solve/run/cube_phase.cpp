@@ -35,7 +35,6 @@ std::unique_ptr<CubeWorker> make_cube_worker(const EngineSettings& settings) {
 
 bool cubes_fit(ComponentRun& run, const EngineSettings& settings) {
   int fit = run.cube_fit.load();
-  if (fit == 0 && best_solution(run).empty()) return false;
   if (fit == 0) {
     fit = weight_totalizer_fits(run.component->graph, run.upper.load(), settings.totalizer_limit) ? 1 : -1;
     run.cube_fit = fit;
@@ -54,7 +53,8 @@ bool stalled(ComponentRun& run, const EngineSettings& settings) {
 }  // namespace
 
 bool cube_phase_due(ComponentRun& run, const EngineSettings& settings) {
-  const bool early = settings.early_cubes && run.cubes.at_once.load() && !run.closed.load();
+  // Early, the phase waits for a best set: the cubes are asked below it.
+  const bool early = settings.early_cubes && run.cubes.at_once.load() && !best_solution(run).empty();
   return (early || stalled(run, settings)) && cubes_fit(run, settings);
 }
 

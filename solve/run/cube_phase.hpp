@@ -18,7 +18,7 @@ std::size_t first_cube_depth(const EngineSettings& settings);
 std::unique_ptr<CubeWorker> make_cube_worker(const EngineSettings& settings);
 
 // True when the cube phase of `run` fits: its totalizer up to the best
-// weight is within the limit. Decided once, and only once a best is known.
+// weight is within the limit. Decided once.
 bool cubes_fit(ComponentRun& run, const EngineSettings& settings);
 
 // True when the lower side of `run` that just ended a step should begin

@@ -110,6 +110,14 @@ void share_clauses(ClauseExchange& exchange, std::vector<SharedClause>& batch) {
   batch.clear();
 }
 
+std::vector<SharedClause> own_shared(ClauseExchange& exchange, std::size_t& taken, std::size_t most) {
+  std::lock_guard guard(exchange.lock);
+  std::vector<SharedClause> own;
+  for (; taken < exchange.clauses.size() && own.size() < most; ++taken)
+    if (exchange.clauses[taken].from != FROM_ELSEWHERE) own.push_back(exchange.clauses[taken]);
+  return own;
+}
+
 void take_shared(ClauseExchange& exchange, std::size_t& taken, std::size_t self, std::int64_t target,
                  std::vector<std::vector<int>>& out) {
   std::lock_guard guard(exchange.lock);

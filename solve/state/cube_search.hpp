@@ -52,6 +52,11 @@ struct SharedClause {
   std::size_t from = 0;       // the sender, which does not take it back
 };
 
+// The sender of a clause that came from another process's workers of the
+// same component (its vertex variables are the same), where they were
+// learnt under the same rule; no worker here has this number.
+constexpr std::size_t FROM_ELSEWHERE = static_cast<std::size_t>(-1);
+
 // True when a clause learnt under `target` holds for a receiver of
 // `receiver_target`.
 inline bool holds_for(const SharedClause& clause, std::int64_t receiver_target) {
@@ -114,6 +119,11 @@ std::size_t join_exchange(ClauseExchange& exchange);
 
 // Adds `batch` to the exchange, as far as it has room; empties `batch`.
 void share_clauses(ClauseExchange& exchange, std::vector<SharedClause>& batch);
+
+// The clauses of the exchange from `taken` on that its own workers shared
+// (not those from elsewhere), at most `most`; moves `taken` past the
+// clauses looked at.
+std::vector<SharedClause> own_shared(ClauseExchange& exchange, std::size_t& taken, std::size_t most);
 
 // Appends to `out` the clauses of the exchange from `taken` on that hold
 // for a receiver `self` of `target` and were not sent by it; moves `taken`

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <mutex>
 
 #include "solve/engines/lower_side.hpp"
@@ -44,6 +45,8 @@ bool cubes_fit(ComponentRun& run, const EngineSettings& settings) {
 
 namespace {
 
+constexpr std::int64_t NO_BEST = std::numeric_limits<std::int64_t>::max();
+
 bool stalled(ComponentRun& run, const EngineSettings& settings) {
   const auto after =
       std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(settings.cube_after));
@@ -53,9 +56,17 @@ bool stalled(ComponentRun& run, const EngineSettings& settings) {
 }  // namespace
 
 bool cube_phase_due(ComponentRun& run, const EngineSettings& settings) {
-  // Early, the phase waits for a best set: the cubes are asked below it.
-  const bool early = settings.early_cubes && run.cubes.at_once.load() && !best_solution(run).empty();
-  return (early || stalled(run, settings)) && cubes_fit(run, settings);
+  if (stalled(run, settings)) return cubes_fit(run, settings);
+  // Early, the phase waits for a best set, since the cubes are asked below
+  // it; a totalizer that does not fit below this best may below a later
+  // one, so only a fit is kept.
+  if (!settings.early_cubes || !run.cubes.at_once.load() || run.upper.load() == NO_BEST) return false;
+  if (run.cube_fit.load() > 0) return true;
+  if (run.cube_fit.load() < 0 ||
+      !weight_totalizer_fits(run.component->graph, run.upper.load(), settings.totalizer_limit))
+    return false;
+  run.cube_fit = 1;
+  return true;
 }
 
 bool further_lower_turns(ComponentRun& run, const EngineSettings& settings, bool first) {

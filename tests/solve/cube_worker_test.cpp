@@ -173,7 +173,7 @@ TEST(ClauseExchange, GivesAClauseOnlyToOtherWorkersOfTargetsNoHigherThanItsOwn) 
 }
 
 TEST(CubePhase, ForcedAtOnceFindsTheLeastKeepingCostOnEveryThreadCount) {
-  std::size_t phases = 0;
+  std::size_t phases = 0, spare_phases = 0;
   for (std::uint32_t seed = 0; seed < 60; ++seed) {
     SCOPED_TRACE(seed);
     CompactGraph g = compact(random_small_graph(seed + 500, 12, static_cast<int>(seed % 5)));
@@ -193,12 +193,18 @@ TEST(CubePhase, ForcedAtOnceFindsTheLeastKeepingCostOnEveryThreadCount) {
     settings.core_split = seed % 4 < 2;
     settings.share_longest = seed % 3 == 1 ? 0 : 8;
     settings.extra_sides_smallest = 0;
-    settings.cube_after = 0;
+    // On 4 threads the component has threads to spare, and every other
+    // such seed leaves the phase to them alone: no stall comes in time.
+    const bool spare_only = seed % 6 == 2;
+    settings.cube_after = spare_only ? 1000 : 0;
     settings.cube_budget = TINY_BUDGET;
     // The lower side's first step does next to nothing: the phase starts at once.
     settings.first_slice = std::chrono::microseconds(1);
     RunList runs = solve_components(components, control, settings, [](const RunList&) {});
-    for (const auto& run : runs) phases += run->cubes.started.load();
+    for (const auto& run : runs) {
+      phases += run->cubes.started.load();
+      if (spare_only) spare_phases += run->cubes.started.load();
+    }
     complete_solutions(runs);
     Answer answer = gather_answer(g.size(), runs);
     judge_kept(answer, keep_weight);
@@ -213,6 +219,7 @@ TEST(CubePhase, ForcedAtOnceFindsTheLeastKeepingCostOnEveryThreadCount) {
     EXPECT_TRUE(valid_deletion(g, answer.deleted));
   }
   EXPECT_GT(phases, 0u) << "no component went into its cube phase";
+  EXPECT_GT(spare_phases, 0u) << "no component went into its cube phase for threads to spare";
 }
 
 TEST(CubePhase, StoppedHalfWayItsBoundsStayHonest) {

@@ -348,16 +348,6 @@ void begin_cube_phase(ComponentRun& run, std::size_t depth) {
   if (run.cubes.started.load()) return;
   std::vector<int> order = cube_split_order(run);
   std::vector<Cube> cubes = all_cubes(order, depth);
-  // Cubes nearest the best set first: a lighter set most likely lies near
-  // it, and every cube refuted below a lighter best is refuted sooner.
-  const std::vector<char> best = best_solution(run);
-  if (!best.empty()) {
-    auto distance = [&](const Cube& cube) {
-      return std::count_if(cube.begin(), cube.end(), [&](int l) { return (l > 0) != (best[std::abs(l) - 1] != 0); });
-    };
-    std::stable_sort(cubes.begin(), cubes.end(),
-                     [&](const Cube& a, const Cube& b) { return distance(a) < distance(b); });
-  }
   start_cubes(run.cubes, std::move(cubes), std::move(order));
 }
 
@@ -405,7 +395,7 @@ bool cube_step(ComponentRun& run, CubeWorker& worker, SteadyClock::time_point sl
       case CubeResult::open:
         if (splittable && worker.spent >= budget && !should_stop(run)) {
           // The worker goes on with the half its best set lies in, with its
-          // solver and cores as they are; the other half is first in line.
+          // solver and cores as they are; the other half waits its turn.
           int var = split_variable(worker);
           if (var == 0) var = next_split_variable(run.cubes, *worker.cube);
           const std::vector<char> best = best_solution(run);

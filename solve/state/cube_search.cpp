@@ -82,8 +82,6 @@ std::optional<Cube> split_cube(CubeSearch& search, const Cube& cube, int var, in
     if (literal == keep) {
       search.taken.push_back(half);
       kept = std::move(half);
-    } else if (keep != 0) {
-      search.open.push_front(std::move(half));
     } else {
       search.open.push_back(std::move(half));
     }

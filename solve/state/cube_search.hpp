@@ -108,7 +108,9 @@ bool refute_cube(CubeSearch& search, const Cube& cube);
 // `var` when the cube does not fix it, else on the next variable of the
 // split order it does not fix (back whole when every variable is fixed).
 // With `keep` nonzero, the half whose literal has its sign stays in the
-// worker's hands and is returned; the other goes open, first in line.
+// worker's hands and is returned; the other goes open behind the cubes
+// waiting (first in line, on football the workers dug into the hardest
+// corner of the space and refuted a third as much of it).
 std::optional<Cube> split_cube(CubeSearch& search, const Cube& cube, int var = 0, int keep = 0);
 
 // The first variable of the split order that `cube` does not fix, or 0.

@@ -109,8 +109,8 @@ bool refute_cube(CubeSearch& search, const Cube& cube);
 // split order it does not fix (back whole when every variable is fixed).
 // With `keep` nonzero, the half whose literal has its sign stays in the
 // worker's hands and is returned; the other goes open behind the cubes
-// waiting (first in line, on football the workers dug into the hardest
-// corner of the space and refuted a third as much of it).
+// waiting (put first in line, it made the workers dig into the hardest
+// corner of football's space, and they refuted a third as much of it).
 std::optional<Cube> split_cube(CubeSearch& search, const Cube& cube, int var = 0, int keep = 0);
 
 // The first variable of the split order that `cube` does not fix, or 0.

@@ -31,6 +31,9 @@ constexpr auto SIGNALLED_STOP_WAIT = std::chrono::milliseconds(300);
 // Most cubes handed to one worker at a time.
 constexpr std::int64_t MOST_CUBES_AT_ONCE = 64;
 
+// Most learnt clauses of one component in one message.
+constexpr std::size_t LEARNT_PER_MESSAGE = 1024;
+
 // The whole content of `path`; nothing with errno set when it cannot be read.
 std::optional<std::string> read_file(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -191,6 +194,35 @@ void take_verdict(Coordinator& c, CubeDesk& desk, const Message& m) {
   }
 }
 
+// Sends `clauses` of `component` to every admitted worker still going but `except`.
+void send_learnt(Coordinator& c, CubeDesk& desk, std::size_t component, const std::vector<SharedClause>& clauses,
+                 int except) {
+  if (clauses.empty()) return;
+  const Words words = learnt_message(component, clauses);
+  for (int rank = 1; rank < c.ranks; ++rank)
+    if (rank != except && c.admitted[rank] && !c.done[rank]) send_to(c, &desk, rank, tag_learnt, words);
+}
+
+// Passes on what the solve's own cube workers learnt to the worker ranks.
+void pass_on_learnt(Coordinator& c, CubeDesk& desk) {
+  c.learnt_sent.resize(desk.runs->size(), 0);
+  for (std::size_t i = 0; i < desk.runs->size(); ++i) {
+    ClauseExchange& exchange = desk_run(desk, i).cubes.learnt;
+    send_learnt(c, desk, i, own_shared(exchange, c.learnt_sent[i], LEARNT_PER_MESSAGE), -1);
+  }
+}
+
+// Clauses a worker rank learnt: to the solve's own workers and the other ranks.
+void take_learnt(Coordinator& c, CubeDesk& desk, const Message& m) {
+  if (!c.admitted[m.source] || desk.runs->empty()) return;
+  std::vector<VertexId> vertices;
+  for (const auto& run : *desk.runs) vertices.push_back(run->component->graph.size());
+  auto learnt = read_learnt(m.words, desk.runs->front()->settings->share_longest, vertices);
+  if (!learnt || learnt->second.empty()) return;
+  send_learnt(c, desk, learnt->first, learnt->second, m.source);
+  share_clauses(desk_run(desk, learnt->first).cubes.learnt, learnt->second);
+}
+
 // Handles one message; false when none was waiting. Without a desk (the
 // solve ran no engine) only the workers' ends count.
 bool take_message(Coordinator& c, CubeDesk* desk_or_none) {
@@ -219,6 +251,9 @@ bool take_message(Coordinator& c, CubeDesk* desk_or_none) {
     case tag_offer:
       if (c.admitted[m->source])
         if (auto offer = read_offer(m->words)) desk_offer(desk, offer->first, offer->second);
+      break;
+    case tag_learnt:
+      take_learnt(c, desk, *m);
       break;
     case tag_done:
       c.done[m->source] = 1;
@@ -276,6 +311,7 @@ void coordinate(Coordinator& c, CubeDesk& desk, DeskMoment moment) {
       while (take_message(c, &desk)) {
       }
       bury_the_silent(c, &desk);
+      pass_on_learnt(c, desk);
       const auto since = SteadyClock::now() - c.last_checkpoint;
       if (since >= CHECKPOINT_EVERY || (since >= CHECKPOINT_MOVED_EVERY && desk_bounds(desk) != c.written_bounds))
         write_checkpoint(c, desk);

@@ -40,6 +40,7 @@ struct Coordinator {
   SteadyClock::time_point last_checkpoint{};  // when the file was last written
   std::vector<std::int64_t> written_bounds;   // the bounds (lower and best weight per component) last written
   bool finished = false;           // the workers were told to stop
+  std::vector<std::size_t> learnt_sent;  // per component: clauses of its exchange looked at for passing on
 };
 
 // The desk hook of the coordinator.

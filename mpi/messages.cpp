@@ -82,3 +82,42 @@ std::optional<std::pair<std::size_t, std::vector<VertexId>>> read_offer(const Wo
   }
   return std::make_pair(static_cast<std::size_t>(words[0]), std::move(deleted));
 }
+
+Words learnt_message(std::size_t component, const std::vector<SharedClause>& clauses) {
+  Words words{static_cast<std::int64_t>(component), static_cast<std::int64_t>(clauses.size())};
+  for (const SharedClause& clause : clauses) {
+    words.push_back(clause.target);
+    words.push_back(static_cast<std::int64_t>(clause.literals.size()));
+    for (int l : clause.literals) words.push_back(l);
+  }
+  return words;
+}
+
+std::optional<std::pair<std::size_t, std::vector<SharedClause>>> read_learnt(const Words& words,
+                                                                           std::size_t longest,
+                                                                           const std::vector<VertexId>& vertices) {
+  if (words.size() < 2 || words[0] < 0 || words[0] >= static_cast<std::int64_t>(vertices.size()) ||
+      !in_range(words[1], 2, words))
+    return std::nullopt;
+  const std::size_t component = static_cast<std::size_t>(words[0]);
+  const std::int64_t n = vertices[component];
+  std::vector<SharedClause> clauses;
+  std::size_t at = 2;
+  for (std::int64_t k = 0; k < words[1]; ++k) {
+    if (at + 2 > words.size()) return std::nullopt;
+    SharedClause clause;
+    clause.target = words[at];
+    clause.from = FROM_ELSEWHERE;
+    const std::int64_t length = words[at + 1];
+    at += 2;
+    if (!in_range(length, at, words)) return std::nullopt;
+    bool fits = length > 0 && static_cast<std::size_t>(length) <= longest;
+    for (std::int64_t j = 0; j < length; ++j) {
+      const std::int64_t l = words[at++];
+      fits = fits && l != 0 && l >= -n && l <= n;
+      if (fits) clause.literals.push_back(static_cast<int>(l));
+    }
+    if (fits) clauses.push_back(std::move(clause));
+  }
+  return std::make_pair(component, std::move(clauses));
+}

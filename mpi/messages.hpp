@@ -12,6 +12,9 @@
 //   stop     coordinator -> worker  []: the solve is over
 //   done     worker -> coordinator  []: the worker has stopped
 //   alive    worker -> coordinator  []: sent every ALIVE_EVERY, so that a rank gone silent counts as dead
+//   learnt   either way             [component, n, then n times: target, length, literals...]:
+//                                   clauses a rank's cube workers learnt, passed on by the
+//                                   coordinator to the other ranks
 #pragma once
 
 #include <chrono>
@@ -21,7 +24,9 @@
 
 #include "solve/run/cube_desk.hpp"
 
-enum MessageTag : int { tag_hello = 1, tag_want, tag_cubes, tag_verdict, tag_offer, tag_stop, tag_done, tag_alive };
+enum MessageTag : int {
+  tag_hello = 1, tag_want, tag_cubes, tag_verdict, tag_offer, tag_stop, tag_done, tag_alive, tag_learnt
+};
 
 // How often a worker says it is alive, and how long the coordinator waits
 // without a word from a worker before it counts it as dead and gives its
@@ -45,6 +50,14 @@ std::optional<std::vector<HandedCube>> read_cubes(const Words& words);
 // A verdict message, and back.
 Words verdict_message(Verdict verdict, const HandedCube& cube);
 std::optional<std::pair<Verdict, HandedCube>> read_verdict(const Words& words);
+
+// A learnt message of a component's shared clauses, and back; reading
+// drops a clause with a literal past `vertices` or longer than `longest`,
+// and gives every clause the sender FROM_ELSEWHERE.
+Words learnt_message(std::size_t component, const std::vector<SharedClause>& clauses);
+std::optional<std::pair<std::size_t, std::vector<SharedClause>>> read_learnt(const Words& words,
+                                                                           std::size_t longest,
+                                                                           const std::vector<VertexId>& vertices);
 
 // An offer message of a component's deletion set, and back.
 Words offer_message(std::size_t component, const std::vector<VertexId>& deleted);

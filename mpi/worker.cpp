@@ -27,6 +27,8 @@ constexpr auto EMPTY_HANDED_WAIT = std::chrono::milliseconds(100);
 constexpr auto POLL_EVERY = std::chrono::milliseconds(2);
 // Time between two looks at the memory the rank takes.
 constexpr auto MEMORY_LOOK_EVERY = std::chrono::milliseconds(100);
+// Most learnt clauses of one component in one message.
+constexpr std::size_t LEARNT_PER_MESSAGE = 1024;
 // Longest solver call between two looks at the stop, on a cube without budget.
 constexpr auto LONGEST_CALL = std::chrono::seconds(1);
 
@@ -45,6 +47,7 @@ struct Rank {
   RunControl* control = nullptr;
   RunList runs;  // the rank's copy of each component's state
   Mailbox mail;
+  std::vector<std::size_t> learnt_sent;  // per run: clauses of its exchange looked at for sending
 };
 
 void post(Mailbox& mail, int tag, Words words) {
@@ -111,7 +114,7 @@ void thread_loop(Rank& rank) {
     }
     if (handed.component < rank.runs.size()) {
       CubeWorker& worker = workers[handed.component];
-      worker.totalizer_limit = rank.settings->totalizer_limit;
+      configure_cube_worker(worker, *rank.settings);
       answer_cube(rank, worker, std::move(handed));
     }
     std::lock_guard guard(rank.mail.lock);
@@ -128,6 +131,23 @@ void give_back_waiting(Mailbox& mail) {
     waiting.swap(mail.inbox);
   }
   for (const HandedCube& c : waiting) post(mail, tag_verdict, verdict_message(Verdict::give_back, c));
+}
+
+// Sends the coordinator what the rank's cube workers learnt since the last time.
+void send_learnt(Rank& rank) {
+  rank.learnt_sent.resize(rank.runs.size(), 0);
+  for (std::size_t i = 0; i < rank.runs.size(); ++i) {
+    const std::vector<SharedClause> own = own_shared(rank.runs[i]->cubes.learnt, rank.learnt_sent[i], LEARNT_PER_MESSAGE);
+    if (!own.empty()) send_words(0, tag_learnt, learnt_message(i, own));
+  }
+}
+
+// Clauses other ranks learnt, for the rank's cube workers.
+void take_learnt(Rank& rank, const Words& words) {
+  std::vector<VertexId> vertices;
+  for (const auto& run : rank.runs) vertices.push_back(run->component->graph.size());
+  auto learnt = read_learnt(words, rank.settings->share_longest, vertices);
+  if (learnt) share_clauses(rank.runs[learnt->first]->cubes.learnt, learnt->second);
 }
 
 // Sends what the threads posted.
@@ -161,6 +181,7 @@ bool run_worker(const std::vector<Component>& components, const EngineSettings& 
   SteadyClock::time_point memory_looked = SteadyClock::now();
   for (;;) {
     flush_outbox(rank.mail);
+    send_learnt(rank);
     const SteadyClock::time_point now = SteadyClock::now();
     if (now - said_alive >= ALIVE_EVERY) {
       send_words(0, tag_alive, {});
@@ -195,6 +216,7 @@ bool run_worker(const std::vector<Component>& components, const EngineSettings& 
       lost = !message->words.empty() && message->words[0] != 0;
       break;
     }
+    if (message->tag == tag_learnt) take_learnt(rank, message->words);
     if (message->tag != tag_cubes) continue;
     asked = false;
     std::optional<std::vector<HandedCube>> cubes = read_cubes(message->words);

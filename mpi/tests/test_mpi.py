@@ -44,6 +44,27 @@ def test_the_answers_of_twoclub_solve(graph):
     assert report_lines(mpi.stdout) == report_lines(alone.stdout)
 
 
+@pytest.mark.parametrize("share", [0, 8])
+def test_clauses_shared_between_ranks_keep_the_answers_of_twoclub_solve(share, tmp_path):
+    # A random 3-regular graph whose cubes outlast their tiny budget, so that
+    # every rank's workers learn under many targets and pass it on.
+    import random
+    rng = random.Random(5)
+    while True:
+        stubs = [v for v in range(40) for _ in range(3)]
+        rng.shuffle(stubs)
+        edges = {tuple(sorted(stubs[i:i + 2])) for i in range(0, len(stubs), 2)}
+        if len(edges) == 60 and all(a != b for a, b in edges):
+            break
+    graph = tmp_path / "cubic.txt"
+    graph.write_text("".join(f"{a} {b}\n" for a, b in sorted(edges)))
+    mpi = subprocess.run(mpirun(3, graph, "--threads", 2, "-q", "--cube-after", 0, "--cube-budget", 0.05,
+                                "--share-longest", share), env=ENV, capture_output=True, text=True, timeout=300)
+    alone = subprocess.run([SOLVE, graph, "-q"], capture_output=True, text=True, timeout=300)
+    assert mpi.returncode == alone.returncode == 0, mpi.stderr
+    assert report_lines(mpi.stdout) == report_lines(alone.stdout)
+
+
 def worker_pids(mpirun_pid):
     """The ranks other than 0 under mpirun, by the rank each was given."""
     pids = []

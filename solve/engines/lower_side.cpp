@@ -222,7 +222,7 @@ std::vector<int> core_clause(const std::vector<int>& core) {
   return clause;
 }
 
-std::vector<int> relax_core(LowerSide& side, const std::vector<int>& core) {
+std::vector<int> relax_core(LowerSide& side, const std::vector<int>& core, bool unit_holds) {
   std::vector<int> made;
   std::int64_t least = side.softs[side.soft_of.at(core[0])].weight;
   for (int l : core) least = std::min(least, side.softs[side.soft_of.at(l)].weight);
@@ -241,8 +241,10 @@ std::vector<int> relax_core(LowerSide& side, const std::vector<int>& core) {
   }
   if (core.size() == 1) {
     // The one assumption cannot hold: its negation is a consequence.
-    side.solver->add(-core[0]);
-    side.solver->add(0);
+    if (unit_holds) {
+      side.solver->add(-core[0]);
+      side.solver->add(0);
+    }
     return made;
   }
   std::vector<std::pair<int, std::int64_t>> violations;

@@ -87,8 +87,10 @@ std::size_t lower_side_bytes(VertexId vertices, std::size_t clauses);
 
 // Charges a core (assumption literals of `side` that cannot all hold) to
 // the bound: raises it by the core's least weight, takes that off each
-// member and adds the sums; returns the soft literals it made.
-std::vector<int> relax_core(LowerSide& side, const std::vector<int>& core);
+// member and adds the sums; returns the soft literals it made. A core of
+// one literal also puts its negation in the solver, unless `unit_holds` is
+// false (the core holds only under assumptions kept apart from it).
+std::vector<int> relax_core(LowerSide& side, const std::vector<int>& core, bool unit_holds = true);
 
 // One step of the lower side of `run`, until `slice_end` at the latest.
 // Raises the run's lower bound and offers the models it finds.

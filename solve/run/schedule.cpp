@@ -9,11 +9,11 @@
 #include <numeric>
 #include <thread>
 
-#include "solve/engines/cube_worker.hpp"
 #include "solve/engines/lower_side.hpp"
 #include "solve/engines/sat_solver.hpp"
 #include "solve/engines/upper_side.hpp"
 #include "solve/model/repair.hpp"
+#include "solve/run/cube_phase.hpp"
 #include "solve/state/memory.hpp"
 
 namespace {
@@ -26,21 +26,6 @@ constexpr std::size_t MOST_FURTHER_LOWER = 3;
 constexpr std::size_t MOST_FURTHER_SIDES = 14;
 // How long the greedy sets of runs stopped before any set may take in all.
 constexpr auto COMPLETION_TIME = std::chrono::milliseconds(300);
-// Cubes of a component's first split: this many per thread, rounded up to
-// a power of two, so that every worker has some and their sizes vary, and
-// at least FEWEST_FIRST_CUBES: small cubes are refuted much sooner than
-// their halves' budgets would split them (on football, cubes of 1/64 of
-// the space within seconds, of 1/16 not in two minutes), and workers
-// elsewhere take some too.
-constexpr std::size_t FIRST_CUBES_PER_THREAD = 4;
-constexpr std::size_t FEWEST_FIRST_CUBES = 64;
-// The first lower side of a component goes on beside its cubes on any
-// number of threads (turned to cubes too, on one thread, it left open for
-// minutes a random graph of 150 vertices that it proves in 15 s). With
-// fewer threads than this no other task may turn to cubes, so the phase
-// gets one cube worker beyond the spare threads, taking turns with the
-// other tasks.
-constexpr unsigned SHARED_CUBE_WORKER_BELOW = 4;
 // Longest wait of the calling thread between progress calls and looks at memory.
 constexpr auto PROGRESS_EVERY = std::chrono::milliseconds(100);
 
@@ -78,52 +63,29 @@ void shed_solvers(Task& task) {
   }
 }
 
-// The depth of a component's first split into cubes.
-std::size_t first_cube_depth(const EngineSettings& settings) {
-  std::size_t depth = 0;
-  const std::size_t cubes = std::max(FEWEST_FIRST_CUBES, FIRST_CUBES_PER_THREAD * settings.threads);
-  while ((std::size_t{1} << depth) < cubes) ++depth;
-  return depth;
-}
-
-// A cube worker for the task's component.
-std::unique_ptr<CubeWorker> cube_worker(const EngineSettings& settings) {
-  auto worker = std::make_unique<CubeWorker>();
-  worker->totalizer_limit = settings.totalizer_limit;
-  return worker;
-}
-
-// True when the cube phase of the task's component fits: its totalizer up
-// to the best weight is within the limit. Decided once.
-bool cubes_fit(ComponentRun& run, const EngineSettings& settings) {
-  int fit = run.cube_fit.load();
-  if (fit == 0) {
-    fit = weight_totalizer_fits(run.component->graph, run.upper.load(), settings.totalizer_limit) ? 1 : -1;
-    run.cube_fit = fit;
-  }
-  return fit > 0;
-}
-
-// Once a component's lower side stalls, its further lower sides and walks
-// become cube workers: the bound they proved stays, and the cubes go on
-// from it; the first lower side goes on beside them, so that the proven
-// bound still rises.
-// A lower side that sees the stall after a step of its own begins the
-// phase (`stepped`); the others turn once it has begun.
+// The first lower side of a component goes on beside its cubes on any
+// number of threads (turned to cubes too, on one thread, it left open for
+// minutes a random graph of 150 vertices that it proves in 15 s).
+//
+// Once a component's cube phase begins, its walks become cube workers,
+// and so do its further lower sides once its bound stalls: the bound they
+// proved stays, and the cubes go on from it; the first lower side goes on
+// beside them, so that the proven bound still rises.
+// A lower side that finds the phase due after a step of its own begins it
+// (`stepped`); the others turn once it has begun.
 void maybe_turn_to_cubes(Task& task, const EngineSettings& settings, bool stepped) {
   ComponentRun& run = *task.run;
   const bool turns = task.lower || (task.upper && task.upper->walk_only);
   if (!turns || !settings.parts.cubes) return;
   if (!run.cubes.started.load()) {
-    const auto after = std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(settings.cube_after));
-    if (!stepped || !task.lower || !lower_stalled(run, after) || !cubes_fit(run, settings)) return;
+    if (!stepped || !task.lower || !cube_phase_due(run, settings)) return;
     begin_cube_phase(run, first_cube_depth(settings));
     task.wants_helpers = true;
   }
-  if (task.lower && task.first_lower) return;
+  if (task.lower && !further_lower_turns(run, settings, task.first_lower)) return;
   task.lower.reset();
   task.upper.reset();
-  task.cube = cube_worker(settings);
+  task.cube = make_cube_worker(settings);
 }
 
 // Steps start short, so that small components close at once, and double
@@ -178,23 +140,13 @@ void step_or_drop(Task& task, const EngineSettings& settings) {
 // solver budget holds; the queue is locked.
 void add_cube_helpers(TaskQueue& queue, Task& task, const EngineSettings& settings) {
   task.wants_helpers = false;
-  const std::size_t busy = queue.waiting.size() + queue.running;
-  std::size_t spare = settings.threads > busy ? settings.threads - busy : 0;
-  if (settings.threads < SHARED_CUBE_WORKER_BELOW) ++spare;
   ComponentRun& run = *task.run;
-  if (run.solver_budget != 0) {
-    std::size_t clauses = 0;
-    {
-      std::lock_guard store(run.clauses.lock);
-      clauses = run.clauses.clauses.size();
-    }
-    spare = std::min(spare, run.solver_budget / std::max<std::size_t>(1, lower_side_bytes(run.component->graph.size(), clauses)));
-  }
+  const std::size_t spare = cube_helpers(run, settings, queue.waiting.size() + queue.running);
   for (std::size_t k = 0; k < spare; ++k) {
     auto helper = std::make_unique<Task>();
     helper->run = &run;
     helper->longest = task.longest;
-    helper->cube = cube_worker(settings);
+    helper->cube = make_cube_worker(settings);
     queue.waiting.push_back(std::move(helper));
   }
 }
@@ -314,6 +266,7 @@ RunList solve_components(const std::vector<Component>& components, RunControl& c
   for (std::size_t i = 0; i < components.size(); ++i) {
     const Component& c = components[i];
     ComponentRun* run = runs[i].get();
+    run->cubes.at_once = extra[i] > 0;
     auto upper = upper_task(*run, settings, 0, upper_longest);
     auto lower = lower_task(*run, settings, 0, extra[i] > 0, lower_longest);
     // The lower side of a small component usually closes it in its first

@@ -26,6 +26,7 @@ struct EngineParts {
   bool linear_search = true;   // "at most best - 1" on the upper side's own solver
   bool lower_side = true;      // run the core-guided lower side at all
   bool cubes = true;           // split a component whose lower side stalls into cubes
+  bool cube_cores = true;      // refute a cube by core-guided search under its literals
 };
 
 // The worker threads a run gets when none are asked for: the CPUs this
@@ -40,6 +41,9 @@ constexpr std::size_t DEFAULT_TOTALIZER_LIMIT = 3'000'000;
 constexpr std::size_t DEFAULT_SOLVER_MEMORY = 512ull << 20;
 constexpr double DEFAULT_CUBE_AFTER = 10;
 constexpr double DEFAULT_CUBE_BUDGET = 15;
+// Units, binaries and clauses of a few literals are what sharing pays for
+// (the solver's learner hook sees sizes, not glue).
+constexpr std::size_t DEFAULT_SHARE_LONGEST = 4;
 
 struct EngineSettings {
   unsigned threads = default_threads();    // worker threads, >= 1
@@ -52,6 +56,9 @@ struct EngineSettings {
   std::size_t solver_memory = DEFAULT_SOLVER_MEMORY;  // bytes the lower sides' solvers of one component may take, 0 for any
   double cube_after = DEFAULT_CUBE_AFTER;    // seconds without a rise of a component's lower bound before its cubes
   double cube_budget = DEFAULT_CUBE_BUDGET;  // solver seconds a cube gets before it is split in two
+  std::size_t share_longest = DEFAULT_SHARE_LONGEST;  // longest learnt clause the cube workers share, 0 for none
+  bool early_cubes = true;    // begin the cube phase at once where a component has threads to spare
+  bool core_split = true;     // split a cube on the vertex its cores named most, not the next of one order
   std::chrono::steady_clock::duration first_slice = std::chrono::milliseconds(2);    // length of a task's first step
   std::chrono::steady_clock::duration longest_slice = std::chrono::milliseconds(200); // longest step on a shared thread
   std::chrono::steady_clock::duration unshared_slice = std::chrono::seconds(5);       // longest step on a thread of its own

@@ -12,6 +12,10 @@ constexpr double MEGABYTE = 1024.0 * 1024.0;
 // Most worker threads one run may ask for.
 constexpr std::uint64_t MOST_THREADS = 1024;
 
+// Longest learnt clause the cube workers may share: past a few literals
+// they cost more to add than they save.
+constexpr std::uint64_t MOST_SHARED_LITERALS = 64;
+
 constexpr std::uint64_t ANY_COUNT = std::numeric_limits<std::uint64_t>::max();
 
 }  // namespace
@@ -47,6 +51,8 @@ const std::vector<OptionRow>& option_rows() {
        "spare threads, split it into cubes and refute them one by one (0: at once)"},
       {"cube-budget", &SolveSettings::cube_budget, 0, 0, "SECONDS",
        "Solver seconds one cube gets before it is split in two"},
+      {"share-longest", &SolveSettings::share_longest, 0, MOST_SHARED_LITERALS, "N",
+       "Longest learnt clause, in literals, that the cube workers of a component pass to each other (0: none)"},
   };
   return rows;
 }
@@ -65,6 +71,7 @@ const std::vector<PartRow>& part_rows() {
       {"linear-search", &EngineParts::linear_search, "\"at most best - 1\" on the upper side's own solver"},
       {"lower-side", &EngineParts::lower_side, "run the core-guided lower side at all"},
       {"cubes", &EngineParts::cubes, "split a component whose lower side stalls into cubes"},
+      {"cube-cores", &EngineParts::cube_cores, "refute a cube by core-guided search under its literals"},
   };
   return rows;
 }
@@ -97,6 +104,7 @@ EngineSettings engine_settings(const SolveSettings& settings) {
   engine.solver_memory = static_cast<std::size_t>(settings.solver_memory * MEGABYTE);
   engine.cube_after = settings.cube_after;
   engine.cube_budget = settings.cube_budget;
+  engine.share_longest = static_cast<std::size_t>(settings.share_longest);
   return engine;
 }
 

@@ -23,6 +23,7 @@ struct SolveSettings {
   std::uint64_t seed = 0;    // seed of the engines' random choices
   double cube_after = DEFAULT_CUBE_AFTER;    // seconds of a stalled lower bound before the cubes
   double cube_budget = DEFAULT_CUBE_BUDGET;  // solver seconds of a cube before it is split
+  std::uint64_t share_longest = DEFAULT_SHARE_LONGEST;  // longest learnt clause the cube workers share
   EngineParts parts;         // the engine parts turned on
 };
 

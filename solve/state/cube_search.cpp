@@ -18,10 +18,14 @@ bool untake(CubeSearch& search, const Cube& cube) {
   return true;
 }
 
+bool fixes(const Cube& cube, int var) {
+  return std::any_of(cube.begin(), cube.end(), [var](int l) { return std::abs(l) == var; });
+}
+
 // The first variable of the split order that `cube` does not fix, or 0.
 int next_split(const CubeSearch& search, const Cube& cube) {
   for (int var : search.split_order)
-    if (std::none_of(cube.begin(), cube.end(), [var](int l) { return std::abs(l) == var; })) return var;
+    if (!fixes(cube, var)) return var;
   return 0;
 }
 
@@ -60,18 +64,64 @@ bool refute_cube(CubeSearch& search, const Cube& cube) {
   return search.open.empty() && search.taken.empty();
 }
 
-void split_cube(CubeSearch& search, const Cube& cube) {
+std::optional<Cube> split_cube(CubeSearch& search, const Cube& cube, int var, int keep) {
   std::lock_guard guard(search.lock);
-  if (!untake(search, cube)) return;
-  const int var = next_split(search, cube);
+  if (!untake(search, cube)) return std::nullopt;
+  if (var == 0 || fixes(cube, std::abs(var)) || std::abs(var) > static_cast<int>(search.split_order.size()))
+    var = next_split(search, cube);
+  var = std::abs(var);
+  if (keep != 0) keep = keep > 0 ? var : -var;
   if (var == 0) {
     search.open.push_back(cube);
-    return;
+    return std::nullopt;
   }
+  std::optional<Cube> kept;
   for (int literal : {var, -var}) {
     Cube half = cube;
     half.push_back(literal);
-    search.open.push_back(std::move(half));
+    if (literal == keep) {
+      search.taken.push_back(half);
+      kept = std::move(half);
+    } else {
+      search.open.push_back(std::move(half));
+    }
+  }
+  return kept;
+}
+
+int next_split_variable(CubeSearch& search, const Cube& cube) {
+  std::lock_guard guard(search.lock);
+  return next_split(search, cube);
+}
+
+std::size_t join_exchange(ClauseExchange& exchange) {
+  std::lock_guard guard(exchange.lock);
+  return exchange.senders++;
+}
+
+void share_clauses(ClauseExchange& exchange, std::vector<SharedClause>& batch) {
+  std::lock_guard guard(exchange.lock);
+  for (SharedClause& clause : batch) {
+    if (exchange.clauses.size() >= MOST_SHARED_CLAUSES) break;
+    exchange.clauses.push_back(std::move(clause));
+  }
+  batch.clear();
+}
+
+std::vector<SharedClause> own_shared(ClauseExchange& exchange, std::size_t& taken, std::size_t most) {
+  std::lock_guard guard(exchange.lock);
+  std::vector<SharedClause> own;
+  for (; taken < exchange.clauses.size() && own.size() < most; ++taken)
+    if (exchange.clauses[taken].from != FROM_ELSEWHERE) own.push_back(exchange.clauses[taken]);
+  return own;
+}
+
+void take_shared(ClauseExchange& exchange, std::size_t& taken, std::size_t self, std::int64_t target,
+                 std::vector<std::vector<int>>& out) {
+  std::lock_guard guard(exchange.lock);
+  for (; taken < exchange.clauses.size(); ++taken) {
+    const SharedClause& clause = exchange.clauses[taken];
+    if (clause.from != self && holds_for(clause, target)) out.push_back(clause.literals);
   }
 }
 

@@ -4,6 +4,7 @@
 // where it is this program's own wording, and the files it writes. Then
 // the clusters file against the checker's, and a hard network stopped by
 // the time limit and by an interrupt.
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -256,7 +257,8 @@ TEST_P(SolveCli, OutputAndStatus) {
     EXPECT_EQ(run.err.rfind("twoclub-solve: ", 0), 0u) << run.err;
     EXPECT_NE(run.err.find(c.mentions), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("--help"), std::string::npos) << run.err;
-    EXPECT_LT(run.err.size(), 200u) << "not a short message:\n" << run.err;
+    // The error and where help is, not the whole help.
+    EXPECT_LE(std::count(run.err.begin(), run.err.end(), '\n'), 2) << "not a short message:\n" << run.err;
   } else if (c.err) {
     EXPECT_EQ(run.err, c.err) << c.command;
   } else if (c.status == 0) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <numeric>
 #include <thread>
@@ -26,6 +27,11 @@ constexpr std::size_t MOST_FURTHER_LOWER = 3;
 constexpr std::size_t MOST_FURTHER_SIDES = 14;
 // How long the greedy sets of runs stopped before any set may take in all.
 constexpr auto COMPLETION_TIME = std::chrono::milliseconds(300);
+// On a shared thread an upper side that finds nothing lighter sits out
+// turns, twice as many after each fruitless step up to this many: once its
+// set is optimal, as it is within milliseconds on most graphs, its walk
+// and its linear search only take time from the lower side's proof.
+constexpr std::size_t MOST_TURNS_SAT_OUT = 16;
 // Longest wait of the calling thread between progress calls and looks at memory.
 constexpr auto PROGRESS_EVERY = std::chrono::milliseconds(100);
 
@@ -39,6 +45,9 @@ struct Task {
   std::unique_ptr<CubeWorker> cube;  // set for a cube worker
   bool wants_helpers = false;        // it began its component's cube phase: spare threads may join
   bool first_lower = false;          // the first lower side of its component
+  std::size_t sit_out = 0;           // turns an upper side still sits out
+  std::size_t fruitless = 0;         // turns it sat out after its last step
+  std::int64_t upper_seen = std::numeric_limits<std::int64_t>::max();  // the best weight after its last step
 };
 
 struct TaskQueue {
@@ -88,6 +97,18 @@ void maybe_turn_to_cubes(Task& task, const EngineSettings& settings, bool steppe
   task.cube = make_cube_worker(settings);
 }
 
+// The turns an upper side on a shared thread sits out after a step that
+// began at best weight `before`: none while the best set gets lighter, by
+// its own step or another's since its last, else twice as many as the
+// last time, up to MOST_TURNS_SAT_OUT.
+void back_off(Task& task, std::int64_t before) {
+  const std::int64_t now = task.run->upper.load();
+  const bool improved = now < before || before < task.upper_seen;
+  task.upper_seen = now;
+  task.fruitless = improved ? 0 : std::min(MOST_TURNS_SAT_OUT, 2 * task.fruitless + 1);
+  task.sit_out = task.fruitless;
+}
+
 // Steps start short, so that small components close at once, and double
 // up to the longest slice, so that long solver calls are not cut too often.
 // On a shared thread, an upper side that found nothing lighter in its step
@@ -98,6 +119,10 @@ void step(Task& task, const EngineSettings& settings) {
   if (memory_is_short(control)) shed_solvers(task);
   maybe_turn_to_cubes(task, settings, false);
   if (!task.lower && !task.upper && !task.cube) return;
+  if (task.upper && task.sit_out > 0) {
+    --task.sit_out;
+    return;
+  }
   task.slice = std::min(task.slice == SteadyClock::duration{} ? settings.first_slice : 2 * task.slice,
                         task.longest);
   SteadyClock::time_point end = std::min(SteadyClock::now() + task.slice, control.deadline);
@@ -115,6 +140,7 @@ void step(Task& task, const EngineSettings& settings) {
   upper_step(*task.run, *task.upper, end);
   if (task.longest < settings.unshared_slice && task.run->upper.load() == before)
     task.slice = std::max(task.slice / 4, settings.longest_slice / 16);
+  if (task.longest < settings.unshared_slice) back_off(task, before);
 }
 
 // True when the task has nothing left to do.

@@ -3,6 +3,7 @@
 // optimum; stopped at once, each still gets a valid set and honest bounds.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ struct EngineCase {
   unsigned threads;
   std::size_t clause_limit;
   VertexId extra_sides_smallest;  // components this large get further sides when threads are spare
+  bool upper_side_alone = false;  // no lower side: the linear search must close every component
 };
 
 const VertexId kNoExtraSides = EngineSettings{}.extra_sides_smallest;
@@ -33,6 +35,10 @@ const EngineCase kEngineCases[] = {
     {"further_sides_four_threads", 4, EngineSettings{}.clause_limit, 0},
     {"further_sides_eight_threads", 8, EngineSettings{}.clause_limit, 0},
     {"further_sides_lazy_clauses", 8, 0, 0},
+    // On one thread the upper side sits out turns once its set stops getting
+    // lighter; alone in the queue it must still come back and close.
+    {"upper_side_alone_one_thread", 1, EngineSettings{}.clause_limit, kNoExtraSides, true},
+    {"upper_side_alone_two_threads", 2, EngineSettings{}.clause_limit, kNoExtraSides, true},
 };
 
 class SolveComponents : public testing::TestWithParam<EngineCase> {};
@@ -45,6 +51,9 @@ TEST_P(SolveComponents, ClosesEveryComponentAtItsWeightedOptimum) {
   settings.threads = c.threads;
   settings.clause_limit = c.clause_limit;
   settings.extra_sides_smallest = c.extra_sides_smallest;
+  settings.parts.lower_side = !c.upper_side_alone;
+  // Short turns, so that the walks of many components end soon.
+  if (c.upper_side_alone) settings.longest_slice = std::chrono::milliseconds(6);
   int progress_calls = 0;
   RunList runs = solve_components(components, control, settings, [&](const RunList&) { ++progress_calls; });
   EXPECT_GT(progress_calls, 0);
@@ -56,6 +65,9 @@ TEST_P(SolveComponents, ClosesEveryComponentAtItsWeightedOptimum) {
     const std::int64_t optimum = min_weight_deletion(g);
     EXPECT_TRUE(run.closed.load());
     EXPECT_NE(run.closed_by, ClosedBy::open);
+    if (c.upper_side_alone) {
+      EXPECT_EQ(run.closed_by, ClosedBy::upper_side);
+    }
     EXPECT_EQ(run.upper.load(), optimum);
     EXPECT_EQ(run.lower.load(), optimum);
     std::vector<char> best = best_solution(run);

@@ -234,6 +234,64 @@ def test_a_killed_batch_leaves_nothing_running_and_resumed_at_once_runs_every_in
     assert not list(scratch.iterdir()), "a temporary folder was left"
 
 
+# A stand-in for twoclub-solve that notes each stop signal it gets: on the
+# first it takes a while to end with its answer, and a second ends it at once.
+LINGERING_SOLVER = """#!/usr/bin/python3
+import json, os, signal, sys, time
+answer = sys.argv[sys.argv.index("--json") + 1]
+seen = []
+def note(signum, _frame):
+    seen.append(signum)
+    with open(os.path.join(os.path.dirname(answer), "signals.txt"), "a") as file:
+        file.write(signal.Signals(signum).name + "\\n")
+    if len(seen) > 1:
+        signal.signal(signum, signal.SIG_DFL)
+        os.kill(os.getpid(), signum)
+for signum in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+    signal.signal(signum, note)
+def write(running):
+    with open(answer + ".tmp", "w") as file:
+        json.dump({"status": "interrupted", "running": running, "lower": 1, "upper": 2}, file)
+    os.replace(answer + ".tmp", answer)
+write(True)
+while not seen:
+    time.sleep(0.01)
+time.sleep(1.2)
+write(False)
+"""
+
+
+@pytest.mark.parametrize("runner", RUNNERS)
+def test_a_killed_batch_stops_each_solver_once_and_records_its_answer(tmp_path, runner):
+    solver = tmp_path / "lingering-solve"
+    solver.write_text(LINGERING_SOLVER)
+    solver.chmod(0o755)
+    folder = tmp_path / "corpus"
+    folder.mkdir()
+    for name in ("a", "b"):
+        (folder / f"{name}.txt").write_text("0 1\n")
+    results = tmp_path / "results.jsonl"
+    process = subprocess.Popen([BATCH, folder, "-o", results, "--runner", runner, "-j", "2", "--solver", solver],
+                               stderr=subprocess.DEVNULL)
+    for _ in range(200):
+        if len(list(tmp_path.glob("results.runs/*/answer.json"))) == 2:
+            break
+        time.sleep(0.05)
+    process.kill()
+    process.wait(timeout=60)
+    # The run-one processes, left without their batch, stop their solvers
+    # once (the kernel's signal and the look at the parent are one stop)
+    # and record the answers the solvers end with.
+    for _ in range(200):
+        if results.exists() and len(results.read_text().splitlines()) == 2:
+            break
+        time.sleep(0.05)
+    records = lines_of(results)
+    assert [(record["status"], record["stopped"], record["exit"]) for record in records] == \
+        [("interrupted", True, 0)] * 2
+    assert [path.read_text() for path in tmp_path.glob("results.runs/*/signals.txt")] == ["SIGTERM\n"] * 2
+
+
 def test_a_dry_run_lists_what_would_run_and_touches_nothing(tmp_path, solver, corpus):
     folder, expected = corpus
     results = tmp_path / "results.jsonl"

@@ -400,3 +400,62 @@ def test_errors(tmp_path, solver, corpus, command, args, status, message):
     (tmp_path / "r.jsonl").write_text('{"instance": "/x/path.txt", "name": "path", "status": "optimal"}\nnot json\n')
     run = subprocess.run([command, *args], capture_output=True, text=True, cwd=tmp_path)
     assert run.returncode == status and message in run.stderr, run.stderr
+
+
+# A run-one that opened the claim file just before its holder released it
+# (removed it) must not take the instance while another run-one holds the
+# claim file the name now stands for. Record locks belong to a process, so
+# each claimant is a process of its own.
+CLAIMANT = r"""
+import importlib.machinery, importlib.util, os, sys
+spec = importlib.util.spec_from_loader("twoclub_batch", importlib.machinery.SourceFileLoader("twoclub_batch", sys.argv[1]))
+batch = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(batch)
+folder = sys.argv[2]
+stale = os.open(os.path.join(folder, batch.CLAIM), os.O_RDWR) if sys.argv[3] == "stale" else None
+print("ready", flush=True)
+sys.stdin.readline()
+if stale is not None:
+    opened = os.open
+    def open_stale_first(path, *rest):
+        global stale
+        if stale is not None:
+            fd, stale = stale, None
+            return fd
+        return opened(path, *rest)
+    batch.os.open = open_stale_first
+print("claimed" if batch.claim(folder) is not None else "refused", flush=True)
+sys.stdin.readline()
+"""
+
+
+def test_a_claim_released_under_a_late_opener_is_not_taken_twice(tmp_path):
+    import importlib.machinery
+    import importlib.util
+    spec = importlib.util.spec_from_loader("twoclub_batch", importlib.machinery.SourceFileLoader("twoclub_batch", BATCH))
+    batch = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(batch)
+
+    def claimant(kind):
+        process = subprocess.Popen(["/usr/bin/python3", "-c", CLAIMANT, BATCH, str(tmp_path), kind],
+                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        assert process.stdout.readline().strip() == "ready"
+        return process
+
+    def go(process):
+        process.stdin.write("\n")
+        process.stdin.flush()
+        return process.stdout.readline().strip()
+
+    first = batch.claim(str(tmp_path))
+    assert first is not None
+    late = claimant("stale")            # opens the claim file, then waits
+    batch.release(str(tmp_path), first)
+    holder = claimant("fresh")
+    try:
+        assert go(holder) == "claimed"  # a new claim file under the same name
+        assert go(late) == "refused"    # its file was released: no claim
+    finally:
+        for process in (late, holder):
+            process.stdin.close()
+            process.wait(timeout=10)

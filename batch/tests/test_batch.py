@@ -459,3 +459,36 @@ def test_a_claim_released_under_a_late_opener_is_not_taken_twice(tmp_path):
         for process in (late, holder):
             process.stdin.close()
             process.wait(timeout=10)
+
+
+# GNU parallel may start a job through a shell that outlives it: the
+# run-one's parent then stays, and only the batch's end, named in the
+# environment, tells it to stop. The batch here is a stand-in process.
+def test_a_run_one_under_a_lasting_shell_stops_when_its_batch_ends(tmp_path):
+    import socket
+    solver = tmp_path / "lingering-solve"
+    solver.write_text(LINGERING_SOLVER)
+    solver.chmod(0o755)
+    instance = tmp_path / "a.txt"
+    instance.write_text("0 1\n")
+    results = tmp_path / "results.jsonl"
+    stand_in = subprocess.Popen(["sleep", "600"])
+    with open(f"/proc/{stand_in.pid}/stat", "rb") as file:
+        start = int(file.read().rsplit(b")", 1)[1].split()[19])
+    env = {**os.environ, "TWOCLUB_BATCH": f"{socket.gethostname()}:{stand_in.pid}:{start}"}
+    # The trailing command keeps the shell from handing its process over.
+    shell = subprocess.Popen(["/bin/sh", "-c", '"$0" run-one --results "$1" --solver "$2" "$3"; true',
+                              BATCH, results, solver, instance], env=env, stdout=subprocess.DEVNULL)
+    try:
+        for _ in range(200):
+            if list(tmp_path.glob("results.runs/*/answer.json")):
+                break
+            time.sleep(0.05)
+        stand_in.kill()
+        stand_in.wait()
+        assert shell.wait(timeout=30) == 0
+    finally:
+        shell.kill()
+    records = lines_of(results)
+    assert [(record["status"], record["stopped"]) for record in records] == [("interrupted", True)]
+    assert [path.read_text() for path in tmp_path.glob("results.runs/*/signals.txt")] == ["SIGTERM\n"]

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine_fixtures.hpp"
+#include "keeping_answer.hpp"
 #include "solve/engines/cube_worker.hpp"
 #include "solve/model/keep.hpp"
 #include "solve/model/reduce.hpp"
@@ -208,18 +209,7 @@ TEST(CubePhase, ForcedAtOnceFindsTheLeastKeepingCostOnEveryThreadCount) {
       phases += run->cubes.started.load();
       if (spare_only) spare_phases += run->cubes.started.load();
     }
-    complete_solutions(runs);
-    Answer answer = gather_answer(g.size(), runs);
-    judge_kept(answer, keep_weight);
-    if (expected < 0) {
-      EXPECT_EQ(answer.status, RunStatus::infeasible);
-      continue;
-    }
-    ASSERT_TRUE(answer.found);
-    EXPECT_EQ(answer.upper, expected);
-    EXPECT_EQ(answer.lower, expected);
-    for (VertexId v = 0; v < g.size(); ++v) EXPECT_FALSE(kept[v] && answer.deleted[v]) << v;
-    EXPECT_TRUE(valid_deletion(g, answer.deleted));
+    expect_least_keeping_answer(g, runs, kept, keep_weight, expected);
   }
   EXPECT_GT(phases, 0u) << "no component went into its cube phase";
   EXPECT_GT(spare_phases, 0u) << "no component went into its cube phase for threads to spare";

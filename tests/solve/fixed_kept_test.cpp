@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine_fixtures.hpp"
+#include "keeping_answer.hpp"
 #include "solve/model/fixed_kept.hpp"
 #include "solve/model/keep.hpp"
 #include "solve/model/reduce.hpp"
@@ -100,18 +101,7 @@ TEST(FixedKept, TheEnginesCloseAtTheLeastKeepingCostWithTheFixedVerticesAsUnits)
     EngineSettings settings;
     settings.threads = 1;
     RunList runs = solve_components(components, control, settings, [](const RunList&) {});
-    complete_solutions(runs);
-    Answer answer = gather_answer(g.size(), runs);
-    judge_kept(answer, keep_weight);
-    if (expected < 0) {
-      EXPECT_EQ(answer.status, RunStatus::infeasible);
-      continue;
-    }
-    ASSERT_TRUE(answer.found);
-    EXPECT_EQ(answer.upper, expected);
-    EXPECT_EQ(answer.lower, expected);
-    for (VertexId v = 0; v < g.size(); ++v) EXPECT_FALSE(kept[v] && answer.deleted[v]) << v;
-    EXPECT_TRUE(valid_deletion(g, answer.deleted));
+    expect_least_keeping_answer(g, runs, kept, keep_weight, expected);
   }
   EXPECT_GT(fired, 5u);
 }

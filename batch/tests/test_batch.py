@@ -406,11 +406,20 @@ def test_errors(tmp_path, solver, corpus, command, args, status, message):
 # (removed it) must not take the instance while another run-one holds the
 # claim file the name now stands for. Record locks belong to a process, so
 # each claimant is a process of its own.
+# The batch script's functions without running it: its code run as a
+# module of another name, so that its main is not called.
+LOAD_BATCH = r"""
+import types
+batch = types.ModuleType("twoclub_batch")
+batch.__file__ = BATCH_PATH
+with open(BATCH_PATH) as source:
+    exec(compile(source.read(), BATCH_PATH, "exec"), batch.__dict__)
+"""
+
 CLAIMANT = r"""
-import importlib.machinery, importlib.util, os, sys
-spec = importlib.util.spec_from_loader("twoclub_batch", importlib.machinery.SourceFileLoader("twoclub_batch", sys.argv[1]))
-batch = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(batch)
+import os, sys
+BATCH_PATH = sys.argv[1]
+""" + LOAD_BATCH + r"""
 folder = sys.argv[2]
 stale = os.open(os.path.join(folder, batch.CLAIM), os.O_RDWR) if sys.argv[3] == "stale" else None
 print("ready", flush=True)
@@ -430,11 +439,9 @@ sys.stdin.readline()
 
 
 def test_a_claim_released_under_a_late_opener_is_not_taken_twice(tmp_path):
-    import importlib.machinery
-    import importlib.util
-    spec = importlib.util.spec_from_loader("twoclub_batch", importlib.machinery.SourceFileLoader("twoclub_batch", BATCH))
-    batch = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(batch)
+    loaded = {"BATCH_PATH": BATCH}
+    exec(LOAD_BATCH, loaded)
+    batch = loaded["batch"]
 
     def claimant(kind):
         process = subprocess.Popen(["/usr/bin/python3", "-c", CLAIMANT, BATCH, str(tmp_path), kind],

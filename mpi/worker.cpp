@@ -90,7 +90,9 @@ void answer_cube(Rank& rank, CubeWorker& worker, HandedCube handed) {
     const std::int64_t target = run.upper.load();
     const CubeResult result = work_on_cube(run, worker, handed.cube, target, deadline);
     if (result == CubeResult::refuted) {
-      handed.target = target;
+      // Refuted below the best weight when the call began, which may have
+      // fallen below the target: the best now is a target that holds.
+      handed.target = std::min(target, run.upper.load());
       post(rank.mail, tag_verdict, verdict_message(Verdict::refuted, handed));
       return;
     }

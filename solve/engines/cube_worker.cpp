@@ -57,12 +57,12 @@ void harden_target(CubeWorker& worker, std::int64_t target) {
   worker.side.solver->add(0);
 }
 
-// Builds the solver and the totalizer up to the best weight, or notes that
-// they do not fit; a build that was stopped leaves no solver.
+// Builds the solver and the totalizer up to the target, or notes that they
+// do not fit; a build that was stopped leaves no solver.
 void build_worker(ComponentRun& run, CubeWorker& worker, std::int64_t target, const StopTest& stop) {
   const CompactGraph& g = run.component->graph;
   const std::vector<std::pair<int, std::int64_t>> inputs = vertex_weight_inputs(g);
-  const std::int64_t bound = std::min(target, run.upper.load());
+  const std::int64_t bound = target;
   if (totalizer_cost(inputs, bound) > worker.totalizer_limit) {
     worker.no_solver = true;
     return;
@@ -302,6 +302,9 @@ CubeResult work_on_cube(ComponentRun& run, CubeWorker& worker, const Cube& cube,
                         SteadyClock::time_point deadline) {
   const StopTest stop = stop_test_of(run);
   worker.side.slice_end = deadline;
+  // The best may have got lighter since the caller read it: a set no
+  // lighter than the best is no news, and the totalizer is built no higher.
+  target = std::min(target, run.upper.load());
   // The solver holds "below hardened": asked above it, it starts over.
   if (worker.side.solver && target > worker.hardened) worker.side.solver.reset();
   if (!worker.side.solver && !worker.no_solver) build_worker(run, worker, target, stop);

@@ -98,8 +98,9 @@ enum class CubeResult {
   no_solver,  // the worker cannot hold the component's totalizer
 };
 
-// Asks `cube` whether a valid set of weight below `target` lies in it,
-// until `deadline`; offers every valid set it finds to `run`.
+// Asks `cube` whether a valid set of weight below `target` (or below the
+// run's best weight, when that is lower) lies in it, until `deadline`;
+// offers every valid set it finds to `run`.
 CubeResult work_on_cube(ComponentRun& run, CubeWorker& worker, const Cube& cube, std::int64_t target,
                         SteadyClock::time_point deadline);
 

@@ -111,6 +111,38 @@ TEST(CubeWorkers, CloseEachComponentAtItsWeightedOptimumWithEveryVariant) {
   }
 }
 
+// A worker asked above the best weight (the best got lighter after the
+// caller read it) asks below the best: its totalizer reaches no higher. On
+// the whole space it finds lighter sets until the best is the optimum,
+// then refutes it (or its cores, resting on no cube literal, close the
+// component).
+TEST(CubeWorkers, AskedAboveTheBestWeightAskBelowTheBest) {
+  std::vector<Component> components = weighted_components(700, 30);
+  for (const WorkerVariant& variant : VARIANTS) {
+    SCOPED_TRACE(variant.name);
+    for (std::size_t i = 0; i < components.size(); ++i) {
+      const CompactGraph& g = components[i].graph;
+      SCOPED_TRACE("component " + std::to_string(i) + ":\n" + small(g).edge_list());
+      RunControl control;
+      EngineSettings settings;
+      ComponentRun run;
+      set_up_run(run, components[i], control, settings);
+      std::vector<char> start = greedy_deletion_set(g, 0, {});
+      offer_solution(run, start, total_weight(g, start), ClosedBy::upper_side);
+      if (run.closed.load()) continue;
+      CubeWorker worker;
+      set_variant(worker, variant);
+      const std::int64_t above = total_weight(g, std::vector<char>(g.size(), 1)) + 1;
+      CubeResult result = CubeResult::open;
+      for (int call = 0; call < 200 && result != CubeResult::refuted && !run.closed.load(); ++call)
+        result = work_on_cube(run, worker, {}, above, SteadyClock::now() + std::chrono::seconds(5));
+      ASSERT_TRUE(result == CubeResult::refuted || run.closed.load());
+      EXPECT_EQ(run.upper.load(), min_weight_deletion(g));
+      EXPECT_TRUE(valid_deletion(g, best_solution(run)));
+    }
+  }
+}
+
 // Every clause a worker shared holds below the target it was shared under,
 // and so for every receiver that takes it (its target is that or lower):
 // no valid set lighter than the target violates it. The best set starts

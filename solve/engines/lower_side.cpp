@@ -106,6 +106,8 @@ void start(ComponentRun& run, LowerSide& side, const StopTest& stop) {
 
 std::vector<int> assumptions(const LowerSide& side) {
   std::vector<int> lits;
+  // The last two levels are asked without assumptions.
+  if (side.last_two) return lits;
   for (const SoftLiteral& soft : side.softs)
     if (soft.weight > 0 && !side.held.count(soft.literal)) lits.push_back(soft.literal);
   return lits;
@@ -179,6 +181,45 @@ void harden(ComponentRun& run, LowerSide& side) {
     soft.weight = 0;
     side.hardened = true;
   }
+}
+
+// Once the best set is only two above the bound, asks for both last levels
+// at once. A set lighter than the best costs at most the bound plus one,
+// so beyond the bound it falsifies at most one soft literal of weight one
+// (harden has fixed the heavier ones), counting the outputs of every sum
+// not yet made soft: for a sum whose last soft output "at least j" still
+// counts, "at least j + 1" would be a second violation. So the solver gets
+// "at most one of these violated" over the soft literals and those next
+// outputs, and is asked with no assumptions: refuted, nothing is lighter
+// than the best set; a model is a set lighter than the best, and once it
+// is the best, the gap is one and harden fixes every soft literal left.
+// The two levels one by one cost a core at the first and the refutation at
+// the second, each call harder than the one before.
+void ask_last_two(ComponentRun& run, LowerSide& side) {
+  if (!run.settings->parts.last_two || !run.settings->parts.harden || side.last_two) return;
+  if (run.upper.load() - side.lower != 2) return;
+  side.last_two = side.hardened = true;
+  std::vector<std::int64_t> last(side.sums.size(), 0);
+  std::vector<char> counts(side.sums.size(), 0);
+  std::vector<std::pair<int, std::int64_t>> violations;
+  for (const SoftLiteral& soft : side.softs) {
+    if (soft.sum >= 0 && soft.count > last[soft.sum]) {
+      last[soft.sum] = soft.count;
+      counts[soft.sum] = soft.weight > 0;
+    }
+    if (soft.weight > 0) violations.emplace_back(-soft.literal, 1);
+  }
+  for (std::size_t s = 0; s < side.sums.size(); ++s) {
+    const std::int64_t next = last[s] + 1;
+    if (!counts[s] || next > totalizer_size(side.sums[s])) continue;
+    extend_totalizer(*side.solver, side.vars, side.sums[s], next);
+    violations.emplace_back(totalizer_output(side.sums[s], next), 1);
+  }
+  // Fewer than two can never be violated together.
+  if (violations.size() < 2) return;
+  Totalizer most_one = build_totalizer(*side.solver, side.vars, violations, 2);
+  side.solver->add(-totalizer_output(most_one, 2));
+  side.solver->add(0);
 }
 
 // Puts a core over vertex literals alone in the clause store, for the
@@ -268,6 +309,8 @@ void lower_step(ComponentRun& run, LowerSide& side, SteadyClock::time_point slic
     std::vector<int> lits = assumptions(side);
     set_phases(run, side);
     harden(run, side);
+    ask_last_two(run, side);
+    if (side.last_two) lits.clear();
     int result = solve_under(side, lits);
     if (result == 0) return;
     if (result == 20) {
@@ -296,8 +339,9 @@ void lower_step(ComponentRun& run, LowerSide& side, SteadyClock::time_point slic
         add_model_clauses(g, deleted, side.scratch, model_pairs_per_source(run), run.clauses, stop);
     if (!found) return;
     bool valid = *found == 0;
-    if (!valid || !side.held.empty()) {
-      // Not optimal, but perhaps the lightest set yet.
+    if (!valid || !side.held.empty() || side.last_two) {
+      // Not optimal, but perhaps the lightest set yet; with the last two
+      // levels asked at once, one of the bound plus one is lighter too.
       offer_model(run, deleted, valid, side.scratch, side.marks, side.rng, ClosedBy::lower_side);
       if (valid) side.held.clear();
       continue;

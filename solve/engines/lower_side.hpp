@@ -78,6 +78,7 @@ struct LowerSide {
   bool started = false;                     // solver built and seeded
   bool packing_only = false;                // no room for a solver: the seed bound is all this side gives
   bool hardened = false;                    // the solver holds units valid for lighter sets only
+  bool last_two = false;                    // "at most one soft literal more falsified" is in the solver
 };
 
 // What a lower side's solver is estimated to take on a component of

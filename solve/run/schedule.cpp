@@ -112,7 +112,10 @@ void back_off(Task& task, std::int64_t before) {
 // Steps start short, so that small components close at once, and double
 // up to the longest slice, so that long solver calls are not cut too often.
 // On a shared thread, an upper side that found nothing lighter in its step
-// has its next one halved instead: the time goes to the lower side.
+// has its next one halved instead, down to a sixteenth of the longest slice
+// but never longer than the step it had: the time goes to the lower side.
+// (A floor above the first steps made the second fruitless step of a walk
+// 25 ms long, a third of the whole run on graphs proven in 50 ms.)
 void step(Task& task, const EngineSettings& settings) {
   RunControl& control = *task.run->control;
   watch_memory(control);
@@ -139,7 +142,7 @@ void step(Task& task, const EngineSettings& settings) {
   std::int64_t before = task.run->upper.load();
   upper_step(*task.run, *task.upper, end);
   if (task.longest < settings.unshared_slice && task.run->upper.load() == before)
-    task.slice = std::max(task.slice / 4, settings.longest_slice / 16);
+    task.slice = std::max(task.slice / 4, std::min(task.slice, settings.longest_slice / 16));
   if (task.longest < settings.unshared_slice) back_off(task, before);
 }
 

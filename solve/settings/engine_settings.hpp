@@ -21,6 +21,7 @@ struct EngineParts {
   bool trim = true;            // shrink each core by solving again under it
   bool minimize = true;        // drop core literals one by one
   bool harden = true;          // fix soft literals that only a heavier set could falsify
+  bool last_two = true;        // ask the last two levels of the bound in one call
   bool phases = true;          // start the lower side's solver from the best set
   bool local_search = true;    // walk from the best set on the upper side
   bool linear_search = true;   // "at most best - 1" on the upper side's own solver

@@ -66,6 +66,7 @@ const std::vector<PartRow>& part_rows() {
       {"trim", &EngineParts::trim, "shrink each core by solving again under it"},
       {"minimize", &EngineParts::minimize, "drop core literals one by one"},
       {"harden", &EngineParts::harden, "fix soft literals that only a heavier set could falsify"},
+      {"last-two", &EngineParts::last_two, "ask the last two levels of the bound in one call: at most one more soft literal falsified"},
       {"phases", &EngineParts::phases, "start the lower side's solver from the best set"},
       {"local-search", &EngineParts::local_search, "walk from the best set on the upper side"},
       {"linear-search", &EngineParts::linear_search, "\"at most best - 1\" on the upper side's own solver"},

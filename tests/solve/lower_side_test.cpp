@@ -184,6 +184,82 @@ TEST(CompactModelSide, ClosesHubGraphsWithCostsAndKeptVerticesAtTheLeastKeepingC
 
 namespace {
 
+// The lightest valid deletion set of g (at most 16 vertices) weighing at
+// least `floor`, by exhaustive search; empty when none does.
+std::vector<char> lightest_valid_from(const CompactGraph& g, std::int64_t floor) {
+  std::vector<char> best;
+  std::int64_t best_weight = 0;
+  for (std::uint32_t mask = 0; mask < (1u << g.size()); ++mask) {
+    std::vector<char> deleted = from_mask(mask, g.size());
+    const std::int64_t weight = total_weight(g, deleted);
+    if (weight < floor || (!best.empty() && weight >= best_weight) || !valid_deletion(g, deleted)) continue;
+    best = std::move(deleted);
+    best_weight = weight;
+  }
+  return best;
+}
+
+// Weighted components, and seeded graphs with a hub, costs and kept
+// vertices (weighed past all the rest).
+std::vector<Component> last_two_cases() {
+  std::vector<Component> components = weighted_components(0, 60);
+  for (std::uint32_t seed = 0; seed < 30; ++seed) {
+    std::mt19937 rng(seed);
+    std::vector<std::pair<VertexId, VertexId>> edges;
+    const VertexId n = 8 + seed % 5;
+    for (VertexId u = 0; u < n; ++u)
+      for (VertexId v = u + 1; v < n; ++v)
+        if (rng() % 100 < (u == 0 ? 60u : 25u)) edges.emplace_back(u, v);
+    Component c;
+    c.graph = make_compact_graph(n, edges);
+    std::vector<char> kept(n, 0);
+    for (auto& k : kept) k = rng() % 6 == 0;
+    apply_costs_and_keep(c.graph, random_weights(seed, n, 3), kept);
+    components.push_back(std::move(c));
+  }
+  return components;
+}
+
+// The lower side alone, handed a best set of the optimum's weight or the
+// lightest of at least one or two above it: once the best set is two above
+// its bound it asks for both last levels in one call, refuted where the
+// best set is optimal and a lighter set where it is not. It must close at
+// the optimum of an exhaustive search with honest bounds on the way, and
+// make that call on some components from each start.
+TEST(LastTwoLevels, CloseAtTheOptimumFromABestSetAtItOrAboveIt) {
+  const std::vector<Component> components = last_two_cases();
+  for (std::int64_t above : {0, 1, 2}) {
+    SCOPED_TRACE("best set given at least " + std::to_string(above) + " above the optimum");
+    std::size_t asked = 0;
+    for (std::size_t i = 0; i < components.size(); ++i) {
+      const CompactGraph& g = components[i].graph;
+      SCOPED_TRACE("component " + std::to_string(i) + ":\n" + small(g).edge_list());
+      const std::int64_t optimum = min_weight_deletion(g);
+      const std::vector<char> given = lightest_valid_from(g, optimum + above);
+      if (given.empty()) continue;
+      RunControl control;
+      const EngineSettings settings;
+      ComponentRun run;
+      set_up_run(run, components[i], control, settings);
+      offer_solution(run, given, total_weight(g, given), ClosedBy::upper_side);
+      LowerSide lower;
+      for (int step = 0; step < 1000 && !run.closed.load(); ++step) {
+        lower_step(run, lower, SteadyClock::now() + std::chrono::milliseconds(50));
+        ASSERT_LE(run.lower.load(), optimum) << "a lower bound past the optimum";
+      }
+      ASSERT_TRUE(run.closed.load());
+      EXPECT_EQ(run.upper.load(), optimum);
+      EXPECT_TRUE(valid_deletion(g, best_solution(run))) << "best " << letters_of(best_solution(run));
+      asked += lower.last_two;
+    }
+    EXPECT_GT(asked, 0u) << "no component came to the call of the last two levels";
+  }
+}
+
+}  // namespace
+
+namespace {
+
 // Two vertices that must both go: the core {!x1, !x2} charges 1 and adds
 // the sum "at least 2"; that sum's own soft literal is then refuted alone,
 // which charges 1 more and must leave the clauses satisfiable.

@@ -3,7 +3,7 @@
 // no cube worker takes turns with a lower side; within the solver budget.
 #include <gtest/gtest.h>
 
-#include <vector>
+#include <algorithm>
 
 #include "engine_fixtures.hpp"
 #include "solve/engines/lower_side.hpp"

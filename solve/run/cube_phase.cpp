@@ -74,8 +74,7 @@ bool further_lower_turns(ComponentRun& run, const EngineSettings& settings, bool
 }
 
 std::size_t cube_helpers(ComponentRun& run, const EngineSettings& settings, std::size_t busy) {
-  std::size_t spare = settings.threads > busy ? settings.threads - busy : 0;
-  if (settings.threads < SHARED_CUBE_WORKER_BELOW) ++spare;
+  const std::size_t spare = settings.threads > busy ? settings.threads - busy : 0;
   if (run.solver_budget == 0) return spare;
   std::size_t clauses = 0;
   {

@@ -34,12 +34,9 @@ bool cube_phase_due(ComponentRun& run, const EngineSettings& settings);
 // cores, shared through the clause store, feed the first.
 bool further_lower_turns(ComponentRun& run, const EngineSettings& settings, bool first);
 
-// With fewer threads than this no other task may turn to cubes, so the
-// phase gets one cube worker beyond the spare threads, taking turns with
-// the other tasks.
-constexpr unsigned SHARED_CUBE_WORKER_BELOW = 4;
-
-// How many cube workers join the phase of `run` beside the tasks already
-// there, `busy` in all on the run's threads: the spare threads (one more on
-// few threads), as many as the lower sides' solver budget holds.
+// How many cube workers join the phase of `run` with tasks of their own
+// beside the `busy` tasks already on the run's threads: the spare threads,
+// as many as the lower sides' solver budget holds. Never more: a task of
+// its own past the spare threads would take turns with the lower sides and
+// leave the proven bound lower than a run without cubes.
 std::size_t cube_helpers(ComponentRun& run, const EngineSettings& settings, std::size_t busy);

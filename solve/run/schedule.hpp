@@ -19,8 +19,8 @@
 
 // With more threads than two per large component, each large one gets
 // further sides, largest first: lower sides of other strategies that share
-// their cores over vertex literals through the clause store, and walks of
-// other seeds that share the best set.
+// their cores over vertex literals through the clause store, and past them
+// walks of other seeds that share the best set.
 //
 // Solves every component until all are closed or the run must stop; calls
 // `progress` from the calling thread whenever a step ends, and at least

@@ -229,8 +229,10 @@ TEST(CubePhase, ForcedAtOnceFindsTheLeastKeepingCostOnEveryThreadCount) {
     settings.core_split = seed % 4 < 2;
     settings.share_longest = seed % 3 == 1 ? 0 : 8;
     settings.extra_sides_smallest = 0;
-    // On 4 threads the component has threads to spare, and every other
-    // such seed leaves the phase to them alone: no stall comes in time.
+    // On 4 threads the component's further sides are lower sides, and
+    // every other such seed leaves the phase to the cube worker that its
+    // first upper side carries, as on 1 and 2 threads: no stall comes in
+    // time for the further lower sides to turn.
     const bool spare_only = seed % 6 == 2;
     settings.cube_after = spare_only ? 1000 : 0;
     settings.cube_budget = TINY_BUDGET;

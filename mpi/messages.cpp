@@ -53,18 +53,35 @@ std::optional<std::vector<HandedCube>> read_cubes(const Words& words) {
   return cubes;
 }
 
-Words verdict_message(Verdict verdict, const HandedCube& cube) {
+Words verdict_message(Verdict verdict, const HandedCube& cube, int kept) {
   Words words{static_cast<std::int64_t>(verdict)};
   put_cube(words, cube);
+  words.push_back(kept);
   return words;
 }
 
-std::optional<std::pair<Verdict, HandedCube>> read_verdict(const Words& words) {
+std::optional<CubeVerdict> read_verdict(const Words& words) {
   if (words.empty() || words[0] < 0 || words[0] > static_cast<std::int64_t>(Verdict::give_back)) return std::nullopt;
   std::size_t at = 1;
   std::optional<HandedCube> cube = get_cube(words, at);
-  if (!cube) return std::nullopt;
-  return std::make_pair(static_cast<Verdict>(words[0]), std::move(*cube));
+  if (!cube || at + 1 != words.size() || words[at] < -MOST_ITEMS || words[at] > MOST_ITEMS) return std::nullopt;
+  CubeVerdict verdict;
+  verdict.verdict = static_cast<Verdict>(words[0]);
+  verdict.cube = std::move(*cube);
+  verdict.kept = static_cast<int>(words[at]);
+  return verdict;
+}
+
+Words best_message(const std::vector<std::int64_t>& uppers) {
+  Words words{static_cast<std::int64_t>(uppers.size())};
+  words.insert(words.end(), uppers.begin(), uppers.end());
+  return words;
+}
+
+std::optional<std::vector<std::int64_t>> read_best(const Words& words) {
+  if (words.empty() || !in_range(words[0], 1, words) || words.size() != static_cast<std::size_t>(words[0]) + 1)
+    return std::nullopt;
+  return std::vector<std::int64_t>(words.begin() + 1, words.end());
 }
 
 Words offer_message(std::size_t component, const std::vector<VertexId>& deleted) {

@@ -71,19 +71,42 @@ std::vector<VertexId> best_vertices(ComponentRun& run) {
   return deleted;
 }
 
-// Answers one cube: refuted, split after its budget, or given back.
+// The literal of the half of `cube` the worker goes on with once its
+// budget is spent, as the solve's own workers choose it: split on the
+// vertex its cores named most, the half its best set lies in (the vertex
+// kept when it has none); 0 when its cores named none, and the
+// coordinator splits on the component's order.
+int kept_half(ComponentRun& run, const CubeWorker& worker) {
+  const int var = split_variable(worker);
+  if (var == 0) return 0;
+  const std::vector<char> best = best_solution(run);
+  const bool deleted = static_cast<std::size_t>(var) <= best.size() && best[var - 1];
+  return deleted ? var : -var;
+}
+
+// Answers one cube: refuted, split after its budget (going on with one
+// half, its solver and cores as they are), or given back.
 void answer_cube(Rank& rank, CubeWorker& worker, HandedCube handed) {
   ComponentRun& run = *rank.runs[handed.component];
   lower_upper(run, handed.target);
   const auto budget = std::chrono::duration_cast<SteadyClock::duration>(
       std::chrono::duration<double>(rank.settings->cube_budget));
-  const SteadyClock::time_point begun = SteadyClock::now();
+  SteadyClock::time_point begun = SteadyClock::now();
+  worker.cube = handed.cube;
+  std::fill(worker.named.begin(), worker.named.end(), 0);
   for (;;) {
     const SteadyClock::time_point now = SteadyClock::now();
     if (should_stop(run) || rank.mail.stopping.load()) break;
     if (handed.splittable && now - begun >= budget) {
-      post(rank.mail, tag_verdict, verdict_message(Verdict::split, handed));
-      return;
+      const int kept = kept_half(run, worker);
+      post(rank.mail, tag_verdict, verdict_message(Verdict::split, handed, kept));
+      if (kept == 0) return;
+      handed.cube.push_back(kept);
+      // A cube split on every vertex has no budget, as the coordinator's desk says.
+      handed.splittable = handed.cube.size() < run.component->graph.size();
+      worker.cube = handed.cube;
+      begun = now;
+      continue;
     }
     const SteadyClock::time_point deadline = handed.splittable ? std::min(begun + budget, now + LONGEST_CALL)
                                                                : now + LONGEST_CALL;
@@ -150,6 +173,13 @@ void take_learnt(Rank& rank, const Words& words) {
   for (const auto& run : rank.runs) vertices.push_back(run->component->graph.size());
   auto learnt = read_learnt(words, rank.settings->share_longest, vertices);
   if (learnt) share_clauses(rank.runs[learnt->first]->cubes.learnt, learnt->second);
+}
+
+// The best weights the coordinator knows: the rank's cubes are asked below them.
+void take_best(Rank& rank, const Words& words) {
+  const std::optional<std::vector<std::int64_t>> uppers = read_best(words);
+  if (!uppers) return;
+  for (std::size_t i = 0; i < std::min(uppers->size(), rank.runs.size()); ++i) lower_upper(*rank.runs[i], (*uppers)[i]);
 }
 
 // Sends what the threads posted.
@@ -219,6 +249,7 @@ bool run_worker(const std::vector<Component>& components, const EngineSettings& 
       break;
     }
     if (message->tag == tag_learnt) take_learnt(rank, message->words);
+    if (message->tag == tag_best) take_best(rank, message->words);
     if (message->tag != tag_cubes) continue;
     asked = false;
     std::optional<std::vector<HandedCube>> cubes = read_cubes(message->words);

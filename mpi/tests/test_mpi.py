@@ -225,3 +225,57 @@ def test_a_checkpoint_that_cannot_be_written_is_said_at_the_end_with_exit_status
     assert job.returncode == 6, err
     assert "# status: time limit" in out
     assert f"the last write of {checkpoint} failed (No such file or directory)" in err
+
+
+
+def child_of(pid):
+    """A process whose parent is `pid`, waited for a few seconds; None when none came."""
+    for _ in range(200):
+        for status in Path("/proc").glob("[0-9]*/status"):
+            try:
+                if f"PPid:\t{pid}\n" in status.read_text():
+                    return int(status.parent.name)
+            except OSError:
+                continue
+        time.sleep(0.05)
+    return None
+
+
+def cpus_after(pid, expected):
+    """How many CPUs the process's main thread may run on once that number
+    is `expected`, or after 3 s: a rank widens them just after reading its
+    options."""
+    count = 0
+    for _ in range(60):
+        count = len(os.sched_getaffinity(pid))
+        if count == expected:
+            break
+        time.sleep(0.05)
+    return count
+
+
+@pytest.mark.parametrize("threads, binding, widened", [
+    (3, (), True),                       # mpirun's default binds one rank to one core
+    (3, ("--bind-to", "core"), False),   # a binding asked for stands
+    (1, (), False),                      # one core holds one thread
+])
+def test_a_rank_runs_its_threads_on_its_launchers_cpus_unless_a_binding_was_asked_for(threads, binding, widened):
+    launcher_cpus = len(os.sched_getaffinity(0))
+    if launcher_cpus < 2:
+        pytest.skip("one CPU: nothing to widen to")
+    # Without --oversubscribe or its variable mpirun applies its default binding.
+    env = {k: v for k, v in ENV.items() if k != "OMPI_MCA_rmaps_base_oversubscribe"}
+    job = subprocess.Popen(["mpirun", *binding, "-n", "1", MPI, DATA / "football.txt", "--threads", str(threads),
+                            "--time-limit", "30", "-q"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                           text=True)
+    try:
+        pid = child_of(job.pid)
+        assert pid is not None, "the rank did not start"
+        expected = launcher_cpus if widened else 1
+        assert cpus_after(pid, expected) == expected
+        if not widened:
+            time.sleep(1)
+            assert len(os.sched_getaffinity(pid)) == 1
+    finally:
+        job.terminate()
+        job.communicate(timeout=30)

@@ -242,6 +242,15 @@ void take_learnt(Coordinator& c, CubeDesk& desk, const Message& m) {
   share_clauses(desk_run(desk, learnt->first).cubes.learnt, learnt->second);
 }
 
+// A bound a worker rank's lower side proved: every valid set of the
+// component weighs at least that much (raise_lower keeps it under the best).
+void take_lower(Coordinator& c, CubeDesk& desk, const Message& m) {
+  if (!c.admitted[m.source] || m.words.size() != 2 || m.words[0] < 0 ||
+      static_cast<std::size_t>(m.words[0]) >= desk.runs->size())
+    return;
+  raise_lower(desk_run(desk, static_cast<std::size_t>(m.words[0])), m.words[1], ClosedBy::lower_side);
+}
+
 // Handles one message; false when none was waiting. Without a desk (the
 // solve ran no engine) only the workers' ends count.
 bool take_message(Coordinator& c, CubeDesk* desk_or_none) {
@@ -275,6 +284,9 @@ bool take_message(Coordinator& c, CubeDesk* desk_or_none) {
       break;
     case tag_learnt:
       take_learnt(c, desk, *m);
+      break;
+    case tag_lower:
+      take_lower(c, desk, *m);
       break;
     case tag_done:
       c.done[m->source] = 1;

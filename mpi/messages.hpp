@@ -11,6 +11,7 @@
 //                                   kept, for a split, the literal of the half the worker goes
 //                                   on with (0: it goes on with neither)
 //   best     coordinator -> worker  [n, then n times: best weight of a component, max for none]
+//   lower    worker -> coordinator  [component, bound]: no valid set of the component is lighter
 //   offer    worker -> coordinator  [component, count, vertices...]
 //   stop     coordinator -> worker  []: the solve is over
 //   done     worker -> coordinator  []: the worker has stopped
@@ -28,7 +29,7 @@
 #include "solve/run/cube_desk.hpp"
 
 enum MessageTag : int {
-  tag_hello = 1, tag_want, tag_cubes, tag_verdict, tag_offer, tag_stop, tag_done, tag_alive, tag_learnt, tag_best
+  tag_hello = 1, tag_want, tag_cubes, tag_verdict, tag_offer, tag_stop, tag_done, tag_alive, tag_learnt, tag_best, tag_lower
 };
 
 // How often a worker says it is alive, and how long the coordinator waits

@@ -11,10 +11,12 @@ const char* read_environment(const char* name) { return std::getenv(name); }
 }  // namespace
 
 bool binding_is_default(const char* (*getenv)(const char*)) {
-  // OpenMPI's launcher passes a binding asked for on to its ranks under
-  // this name, and nothing when it applied its default; Slurm's srun says
-  // its own under SLURM_CPU_BIND.
-  const bool asked = getenv("OMPI_MCA_hwloc_base_binding_policy") || getenv("SLURM_CPU_BIND");
+  // OpenMPI's launcher passes a binding or a mapping asked for (--bind-to,
+  // --map-by, which may give each rank N cores) on to its ranks under
+  // these names, and nothing when it applied its defaults; Slurm's srun
+  // says its own binding under SLURM_CPU_BIND.
+  const bool asked = getenv("OMPI_MCA_hwloc_base_binding_policy") || getenv("OMPI_MCA_rmaps_base_mapping_policy") ||
+                     getenv("SLURM_CPU_BIND");
   return !asked;
 }
 

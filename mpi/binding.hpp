@@ -4,7 +4,7 @@
 // three threads then runs them all on one core, three times slower than
 // twoclub-solve on the same threads. A rank bound by that default to fewer
 // CPUs than its threads takes its launcher's CPUs instead; a binding asked
-// for (mpirun --bind-to, Slurm's --cpu-bind) stands as it is.
+// for (mpirun --bind-to or --map-by, Slurm's --cpu-bind) stands as it is.
 #pragma once
 
 #include <sched.h>

@@ -277,6 +277,7 @@ def cpus_after(pid, expected):
 @pytest.mark.parametrize("threads, binding, widened", [
     (3, (), True),                       # mpirun's default binds one rank to one core
     (3, ("--bind-to", "core"), False),   # a binding asked for stands
+    (3, ("--map-by", "slot:PE=1"), False),  # and so does a mapping
     (1, (), False),                      # one core holds one thread
 ])
 def test_a_rank_runs_its_threads_on_its_launchers_cpus_unless_a_binding_was_asked_for(threads, binding, widened):

@@ -12,6 +12,23 @@ bool in_range(std::int64_t count, std::size_t at, const Words& words) {
   return count >= 0 && count <= MOST_ITEMS && at + static_cast<std::size_t>(count) <= words.size();
 }
 
+// Reads a clause [length, literals...] from `at` on, moving `at` past it;
+// false when the message is broken there. `clause` is left empty when
+// the clause does not fit: longer than `longest`, or a literal past n.
+bool get_clause(const Words& words, std::size_t& at, std::size_t longest, std::int64_t n, std::vector<int>& clause) {
+  if (at >= words.size()) return false;
+  const std::int64_t length = words[at++];
+  if (!in_range(length, at, words)) return false;
+  bool fits = length > 0 && static_cast<std::size_t>(length) <= longest;
+  for (std::int64_t j = 0; j < length; ++j) {
+    const std::int64_t l = words[at++];
+    fits = fits && l != 0 && l >= -n && l <= n;
+    if (fits) clause.push_back(static_cast<int>(l));
+  }
+  if (!fits) clause.clear();
+  return true;
+}
+
 }  // namespace
 
 void put_cube(Words& words, const HandedCube& cube) {
@@ -123,18 +140,37 @@ std::optional<std::pair<std::size_t, std::vector<SharedClause>>> read_learnt(con
   for (std::int64_t k = 0; k < words[1]; ++k) {
     if (at + 2 > words.size()) return std::nullopt;
     SharedClause clause;
-    clause.target = words[at];
+    clause.target = words[at++];
     clause.from = FROM_ELSEWHERE;
-    const std::int64_t length = words[at + 1];
-    at += 2;
-    if (!in_range(length, at, words)) return std::nullopt;
-    bool fits = length > 0 && static_cast<std::size_t>(length) <= longest;
-    for (std::int64_t j = 0; j < length; ++j) {
-      const std::int64_t l = words[at++];
-      fits = fits && l != 0 && l >= -n && l <= n;
-      if (fits) clause.literals.push_back(static_cast<int>(l));
-    }
-    if (fits) clauses.push_back(std::move(clause));
+    if (!get_clause(words, at, longest, n, clause.literals)) return std::nullopt;
+    if (!clause.literals.empty()) clauses.push_back(std::move(clause));
+  }
+  return std::make_pair(component, std::move(clauses));
+}
+
+Words store_message(std::size_t component, const std::vector<std::vector<int>>& clauses) {
+  Words words{static_cast<std::int64_t>(component), static_cast<std::int64_t>(clauses.size())};
+  for (const std::vector<int>& clause : clauses) {
+    words.push_back(static_cast<std::int64_t>(clause.size()));
+    for (int l : clause) words.push_back(l);
+  }
+  return words;
+}
+
+std::optional<std::pair<std::size_t, std::vector<std::vector<int>>>> read_store(const Words& words,
+                                                                              std::size_t longest,
+                                                                              const std::vector<VertexId>& vertices) {
+  if (words.size() < 2 || words[0] < 0 || words[0] >= static_cast<std::int64_t>(vertices.size()) ||
+      !in_range(words[1], 2, words))
+    return std::nullopt;
+  const std::size_t component = static_cast<std::size_t>(words[0]);
+  const std::int64_t n = vertices[component];
+  std::vector<std::vector<int>> clauses;
+  std::size_t at = 2;
+  for (std::int64_t k = 0; k < words[1]; ++k) {
+    std::vector<int> clause;
+    if (!get_clause(words, at, longest, n, clause)) return std::nullopt;
+    if (!clause.empty()) clauses.push_back(std::move(clause));
   }
   return std::make_pair(component, std::move(clauses));
 }

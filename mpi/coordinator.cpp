@@ -219,14 +219,15 @@ void pass_on_learnt(Coordinator& c, CubeDesk& desk) {
   }
 }
 
-// The best weights to every admitted worker still going when they fell
-// since the last time, so that the cubes in their hands are asked below
-// the best set of any rank, as the solve's own workers ask them.
+// The bounds to every admitted worker still going when they moved since
+// the last time: the cubes in their hands are asked below the best set of
+// any rank, as the solve's own workers ask them, and a component closed
+// here is closed there.
 void pass_on_best(Coordinator& c, CubeDesk& desk) {
-  const std::vector<std::int64_t> uppers = desk_uppers(desk);
-  if (uppers == c.best_sent) return;
-  c.best_sent = uppers;
-  const Words words = best_message(uppers);
+  const std::vector<std::int64_t> bounds = desk_bounds(desk);
+  if (bounds == c.best_sent) return;
+  c.best_sent = bounds;
+  const Words words = best_message(bounds);
   for (int rank = 1; rank < c.ranks; ++rank)
     if (c.admitted[rank] && !c.done[rank]) send_to(c, &desk, rank, tag_best, words);
 }
@@ -297,7 +298,7 @@ bool take_message(Coordinator& c, CubeDesk* desk_or_none) {
       if (!c.admitted[m->source])
         std::cerr << "twoclub-mpi: rank " << m->source << " holds other components: it gets no cubes\n";
       else
-        send_to(c, &desk, m->source, tag_best, best_message(desk_uppers(desk)));
+        send_to(c, &desk, m->source, tag_best, best_message(desk_bounds(desk)));
       break;
     case tag_want:
       hand_cubes(c, desk, m->source, m->words.empty() ? 1 : m->words[0]);

@@ -29,6 +29,15 @@ bool get_clause(const Words& words, std::size_t& at, std::size_t longest, std::i
   return true;
 }
 
+// The component a message of clauses [component, n, ...] speaks of, when
+// it is one of `vertices`' and the count fits the message.
+std::optional<std::size_t> clauses_component(const Words& words, const std::vector<VertexId>& vertices) {
+  if (words.size() < 2 || words[0] < 0 || words[0] >= static_cast<std::int64_t>(vertices.size()) ||
+      !in_range(words[1], 2, words))
+    return std::nullopt;
+  return static_cast<std::size_t>(words[0]);
+}
+
 }  // namespace
 
 void put_cube(Words& words, const HandedCube& cube) {
@@ -89,14 +98,15 @@ std::optional<CubeVerdict> read_verdict(const Words& words) {
   return verdict;
 }
 
-Words best_message(const std::vector<std::int64_t>& uppers) {
-  Words words{static_cast<std::int64_t>(uppers.size())};
-  words.insert(words.end(), uppers.begin(), uppers.end());
+Words best_message(const std::vector<std::int64_t>& bounds) {
+  Words words{static_cast<std::int64_t>(bounds.size() / 2)};
+  words.insert(words.end(), bounds.begin(), bounds.end());
   return words;
 }
 
 std::optional<std::vector<std::int64_t>> read_best(const Words& words) {
-  if (words.empty() || !in_range(words[0], 1, words) || words.size() != static_cast<std::size_t>(words[0]) + 1)
+  if (words.empty() || words[0] < 0 || words[0] > MOST_ITEMS ||
+      words.size() != 2 * static_cast<std::size_t>(words[0]) + 1)
     return std::nullopt;
   return std::vector<std::int64_t>(words.begin() + 1, words.end());
 }
@@ -130,11 +140,9 @@ Words learnt_message(std::size_t component, const std::vector<SharedClause>& cla
 std::optional<std::pair<std::size_t, std::vector<SharedClause>>> read_learnt(const Words& words,
                                                                            std::size_t longest,
                                                                            const std::vector<VertexId>& vertices) {
-  if (words.size() < 2 || words[0] < 0 || words[0] >= static_cast<std::int64_t>(vertices.size()) ||
-      !in_range(words[1], 2, words))
-    return std::nullopt;
-  const std::size_t component = static_cast<std::size_t>(words[0]);
-  const std::int64_t n = vertices[component];
+  const std::optional<std::size_t> component = clauses_component(words, vertices);
+  if (!component) return std::nullopt;
+  const std::int64_t n = vertices[*component];
   std::vector<SharedClause> clauses;
   std::size_t at = 2;
   for (std::int64_t k = 0; k < words[1]; ++k) {
@@ -145,7 +153,7 @@ std::optional<std::pair<std::size_t, std::vector<SharedClause>>> read_learnt(con
     if (!get_clause(words, at, longest, n, clause.literals)) return std::nullopt;
     if (!clause.literals.empty()) clauses.push_back(std::move(clause));
   }
-  return std::make_pair(component, std::move(clauses));
+  return std::make_pair(*component, std::move(clauses));
 }
 
 Words store_message(std::size_t component, const std::vector<std::vector<int>>& clauses) {
@@ -160,11 +168,9 @@ Words store_message(std::size_t component, const std::vector<std::vector<int>>& 
 std::optional<std::pair<std::size_t, std::vector<std::vector<int>>>> read_store(const Words& words,
                                                                               std::size_t longest,
                                                                               const std::vector<VertexId>& vertices) {
-  if (words.size() < 2 || words[0] < 0 || words[0] >= static_cast<std::int64_t>(vertices.size()) ||
-      !in_range(words[1], 2, words))
-    return std::nullopt;
-  const std::size_t component = static_cast<std::size_t>(words[0]);
-  const std::int64_t n = vertices[component];
+  const std::optional<std::size_t> component = clauses_component(words, vertices);
+  if (!component) return std::nullopt;
+  const std::int64_t n = vertices[*component];
   std::vector<std::vector<int>> clauses;
   std::size_t at = 2;
   for (std::int64_t k = 0; k < words[1]; ++k) {
@@ -172,5 +178,5 @@ std::optional<std::pair<std::size_t, std::vector<std::vector<int>>>> read_store(
     if (!get_clause(words, at, longest, n, clause)) return std::nullopt;
     if (!clause.empty()) clauses.push_back(std::move(clause));
   }
-  return std::make_pair(component, std::move(clauses));
+  return std::make_pair(*component, std::move(clauses));
 }

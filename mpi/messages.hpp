@@ -10,7 +10,8 @@
 //   verdict  worker -> coordinator  [kind, component, target, splittable, length, literals..., kept]:
 //                                   kept, for a split, the literal of the half the worker goes
 //                                   on with (0: it goes on with neither)
-//   best     coordinator -> worker  [n, then n times: best weight of a component, max for none]
+//   best     coordinator -> worker  [n, n best weights (max for none), n lower bounds]: the
+//                                   components' bounds, sent as they move
 //   lower    worker -> coordinator  [component, bound]: no valid set of the component is lighter
 //   store    either way             [component, n, then n times: length, literals...]: clauses
 //                                   over vertex variables that a rank's engines put in the
@@ -65,8 +66,9 @@ struct CubeVerdict {
 Words verdict_message(Verdict verdict, const HandedCube& cube, int kept = 0);
 std::optional<CubeVerdict> read_verdict(const Words& words);
 
-// A best message of the components' best weights, and back.
-Words best_message(const std::vector<std::int64_t>& uppers);
+// A best message of the components' bounds (their best weights, then
+// their lower bounds, as desk_bounds gives them), and back.
+Words best_message(const std::vector<std::int64_t>& bounds);
 std::optional<std::vector<std::int64_t>> read_best(const Words& words);
 
 // A learnt message of a component's shared clauses, and back; reading

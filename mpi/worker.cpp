@@ -240,11 +240,16 @@ void take_store(Rank& rank, const Words& words) {
   if (store) exchange_stores(rank, store->first, std::move(store->second));
 }
 
-// The best weights the coordinator knows: the rank's cubes are asked below them.
+// The bounds the coordinator knows: the rank's cubes are asked below its
+// best weights, and its proven bounds hold here too (a component closed
+// there is closed here, and the rank's engines leave it).
 void take_best(Rank& rank, const Words& words) {
-  const std::optional<std::vector<std::int64_t>> uppers = read_best(words);
-  if (!uppers) return;
-  for (std::size_t i = 0; i < std::min(uppers->size(), rank.runs.size()); ++i) lower_upper(*rank.runs[i], (*uppers)[i]);
+  const std::optional<std::vector<std::int64_t>> bounds = read_best(words);
+  if (!bounds || bounds->size() != 2 * rank.runs.size()) return;
+  for (std::size_t i = 0; i < rank.runs.size(); ++i) {
+    lower_upper(*rank.runs[i], (*bounds)[i]);
+    raise_lower(*rank.runs[i], (*bounds)[rank.runs.size() + i], ClosedBy::lower_side);
+  }
 }
 
 // Sends what the threads posted.

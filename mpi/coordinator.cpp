@@ -232,33 +232,6 @@ void pass_on_best(Coordinator& c, CubeDesk& desk) {
     if (c.admitted[rank] && !c.done[rank]) send_to(c, &desk, rank, tag_best, words);
 }
 
-// Sends `clauses` of `component`'s store to every admitted worker still going but `except`.
-void send_store(Coordinator& c, CubeDesk& desk, std::size_t component, const std::vector<std::vector<int>>& clauses,
-                int except) {
-  if (clauses.empty()) return;
-  const Words words = store_message(component, clauses);
-  for (int rank = 1; rank < c.ranks; ++rank)
-    if (rank != except && c.admitted[rank] && !c.done[rank]) send_to(c, &desk, rank, tag_store, words);
-}
-
-// Passes on to the worker ranks what the solve's own engines put in the
-// stores, and takes in `received` from rank `from` (none: -1).
-void exchange_stores(Coordinator& c, CubeDesk& desk, std::size_t component, std::vector<std::vector<int>> received,
-                     int from) {
-  c.store_marks.resize(desk.runs->size());
-  if (from > 0) send_store(c, desk, component, received, from);
-  send_store(c, desk, component, exchange_store(desk_run(desk, component), c.store_marks[component], std::move(received)),
-             -1);
-}
-
-void take_store(Coordinator& c, CubeDesk& desk, const Message& m) {
-  if (!c.admitted[m.source] || desk.runs->empty()) return;
-  std::vector<VertexId> vertices;
-  for (const auto& run : *desk.runs) vertices.push_back(run->component->graph.size());
-  auto store = read_store(m.words, STORE_LONGEST, vertices);
-  if (store) exchange_stores(c, desk, store->first, std::move(store->second), m.source);
-}
-
 // Clauses a worker rank learnt: to the solve's own workers and the other ranks.
 void take_learnt(Coordinator& c, CubeDesk& desk, const Message& m) {
   if (!c.admitted[m.source] || desk.runs->empty()) return;
@@ -315,9 +288,6 @@ bool take_message(Coordinator& c, CubeDesk* desk_or_none) {
       break;
     case tag_lower:
       take_lower(c, desk, *m);
-      break;
-    case tag_store:
-      take_store(c, desk, *m);
       break;
     case tag_done:
       c.done[m->source] = 1;
@@ -377,7 +347,6 @@ void coordinate(Coordinator& c, CubeDesk& desk, DeskMoment moment) {
       bury_the_silent(c, &desk);
       pass_on_best(c, desk);
       pass_on_learnt(c, desk);
-      for (std::size_t i = 0; i < desk.runs->size(); ++i) exchange_stores(c, desk, i, {}, -1);
       const auto since = SteadyClock::now() - c.last_checkpoint;
       if (since >= CHECKPOINT_EVERY || (since >= CHECKPOINT_MOVED_EVERY && desk_bounds(desk) != c.written_bounds))
         write_checkpoint(c, desk);

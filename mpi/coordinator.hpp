@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "mpi/store_exchange.hpp"
 #include "solve/run/checkpoint.hpp"
 #include "solve/state/run_control.hpp"
 
@@ -43,7 +42,6 @@ struct Coordinator {
   bool finished = false;           // the workers were told to stop
   std::vector<std::size_t> learnt_sent;  // per component: clauses of its exchange looked at for passing on
   std::vector<std::int64_t> best_sent;   // the bounds last sent to the workers, as desk_bounds gives them
-  std::vector<StoreMark> store_marks;    // per component: how far its clause store was passed on
 };
 
 // The desk hook of the coordinator.

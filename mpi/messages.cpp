@@ -155,28 +155,3 @@ std::optional<std::pair<std::size_t, std::vector<SharedClause>>> read_learnt(con
   }
   return std::make_pair(*component, std::move(clauses));
 }
-
-Words store_message(std::size_t component, const std::vector<std::vector<int>>& clauses) {
-  Words words{static_cast<std::int64_t>(component), static_cast<std::int64_t>(clauses.size())};
-  for (const std::vector<int>& clause : clauses) {
-    words.push_back(static_cast<std::int64_t>(clause.size()));
-    for (int l : clause) words.push_back(l);
-  }
-  return words;
-}
-
-std::optional<std::pair<std::size_t, std::vector<std::vector<int>>>> read_store(const Words& words,
-                                                                              std::size_t longest,
-                                                                              const std::vector<VertexId>& vertices) {
-  const std::optional<std::size_t> component = clauses_component(words, vertices);
-  if (!component) return std::nullopt;
-  const std::int64_t n = vertices[*component];
-  std::vector<std::vector<int>> clauses;
-  std::size_t at = 2;
-  for (std::int64_t k = 0; k < words[1]; ++k) {
-    std::vector<int> clause;
-    if (!get_clause(words, at, longest, n, clause)) return std::nullopt;
-    if (!clause.empty()) clauses.push_back(std::move(clause));
-  }
-  return std::make_pair(*component, std::move(clauses));
-}

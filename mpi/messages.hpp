@@ -13,9 +13,6 @@
 //   best     coordinator -> worker  [n, n best weights (max for none), n lower bounds]: the
 //                                   components' bounds, sent as they move
 //   lower    worker -> coordinator  [component, bound]: no valid set of the component is lighter
-//   store    either way             [component, n, then n times: length, literals...]: clauses
-//                                   over vertex variables that a rank's engines put in the
-//                                   component's store, passed on by the coordinator
 //   offer    worker -> coordinator  [component, count, vertices...]
 //   stop     coordinator -> worker  []: the solve is over
 //   done     worker -> coordinator  []: the worker has stopped
@@ -33,7 +30,7 @@
 #include "solve/run/cube_desk.hpp"
 
 enum MessageTag : int {
-  tag_hello = 1, tag_want, tag_cubes, tag_verdict, tag_offer, tag_stop, tag_done, tag_alive, tag_learnt, tag_best, tag_lower, tag_store
+  tag_hello = 1, tag_want, tag_cubes, tag_verdict, tag_offer, tag_stop, tag_done, tag_alive, tag_learnt, tag_best, tag_lower
 };
 
 // How often a worker says it is alive, and how long the coordinator waits
@@ -78,13 +75,6 @@ Words learnt_message(std::size_t component, const std::vector<SharedClause>& cla
 std::optional<std::pair<std::size_t, std::vector<SharedClause>>> read_learnt(const Words& words,
                                                                            std::size_t longest,
                                                                            const std::vector<VertexId>& vertices);
-
-// A store message of a component's clauses, and back; reading drops a
-// clause with a literal past `vertices` or longer than `longest`.
-Words store_message(std::size_t component, const std::vector<std::vector<int>>& clauses);
-std::optional<std::pair<std::size_t, std::vector<std::vector<int>>>> read_store(const Words& words,
-                                                                              std::size_t longest,
-                                                                              const std::vector<VertexId>& vertices);
 
 // An offer message of a component's deletion set, and back.
 Words offer_message(std::size_t component, const std::vector<VertexId>& deleted);

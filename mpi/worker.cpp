@@ -13,7 +13,6 @@
 #include <thread>
 
 #include "mpi/messages.hpp"
-#include "mpi/store_exchange.hpp"
 #include "mpi/transport.hpp"
 #include "solve/engines/cube_worker.hpp"
 #include "solve/engines/lower_side.hpp"
@@ -56,7 +55,6 @@ struct Rank {
   RunList runs;  // the rank's copy of each component's state
   Mailbox mail;
   std::vector<std::size_t> learnt_sent;  // per run: clauses of its exchange looked at for sending
-  std::vector<StoreMark> store_marks;    // per run: how far its clause store was sent
 };
 
 void post(Mailbox& mail, int tag, Words words) {
@@ -224,22 +222,6 @@ void take_learnt(Rank& rank, const Words& words) {
   if (learnt) share_clauses(rank.runs[learnt->first]->cubes.learnt, learnt->second);
 }
 
-// Sends the coordinator what the rank's engines put in the stores since
-// the last time, and takes in `received` for `component`.
-void exchange_stores(Rank& rank, std::size_t component, std::vector<std::vector<int>> received) {
-  rank.store_marks.resize(rank.runs.size());
-  const std::vector<std::vector<int>> own =
-      exchange_store(*rank.runs[component], rank.store_marks[component], std::move(received));
-  if (!own.empty()) send_words(0, tag_store, store_message(component, own));
-}
-
-void take_store(Rank& rank, const Words& words) {
-  std::vector<VertexId> vertices;
-  for (const auto& run : rank.runs) vertices.push_back(run->component->graph.size());
-  auto store = read_store(words, STORE_LONGEST, vertices);
-  if (store) exchange_stores(rank, store->first, std::move(store->second));
-}
-
 // The bounds the coordinator knows: the rank's cubes are asked below its
 // best weights, and its proven bounds hold here too (a component closed
 // there is closed here, and the rank's engines leave it).
@@ -291,7 +273,6 @@ bool run_worker(const std::vector<Component>& components, const EngineSettings& 
   for (;;) {
     flush_outbox(rank.mail);
     send_learnt(rank);
-    for (std::size_t i = 0; i < rank.runs.size(); ++i) exchange_stores(rank, i, {});
     const SteadyClock::time_point now = SteadyClock::now();
     if (now - said_alive >= ALIVE_EVERY) {
       send_words(0, tag_alive, {});
@@ -328,7 +309,6 @@ bool run_worker(const std::vector<Component>& components, const EngineSettings& 
     }
     if (message->tag == tag_learnt) take_learnt(rank, message->words);
     if (message->tag == tag_best) take_best(rank, message->words);
-    if (message->tag == tag_store) take_store(rank, message->words);
     if (message->tag != tag_cubes) continue;
     asked = false;
     std::optional<std::vector<HandedCube>> cubes = read_cubes(message->words);

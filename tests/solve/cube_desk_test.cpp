@@ -78,10 +78,12 @@ Solved solve_with_desk(const CompactGraph& g, const EngineSettings& settings, co
 }
 
 // A worker elsewhere: its own run over a copy of each component, fed the
-// targets the desk hands out. With `keep_halves` it splits a cube past its
-// budget on a variable of its own choice and goes on with one half, which
-// the desk leaves in its hands; every third choice is a variable the cube
-// fixes already, which the desk cannot split on.
+// targets the desk hands out. With `keep_halves` it splits a cube on a
+// variable of its own choice and goes on with one half, which the desk
+// leaves in its hands: every cube past its budget, and at once every cube
+// it takes of the first two depths below the desk's first split (which the
+// small graphs refute within any budget); every third choice is a variable
+// the cube fixes already, which the desk cannot split on.
 struct Elsewhere {
   RunControl control;
   EngineSettings settings;
@@ -93,6 +95,7 @@ struct Elsewhere {
   std::vector<HandedCube> held;  // halves kept, worked before new cubes
   std::size_t splits = 0;        // cubes split keeping a half
   std::size_t kept = 0;          // halves the desk left in hand
+  std::size_t first_depth = 0;   // literals of the first cube taken
 
   // The literal of the half to go on with: the vertex of the lowest
   // variable the cube leaves free kept, or on every third split a literal
@@ -118,10 +121,17 @@ struct Elsewhere {
   }
 
   std::optional<HandedCube> next(CubeDesk& desk) {
-    if (held.empty()) return desk_take(desk);
-    HandedCube handed = std::move(held.back());
-    held.pop_back();
-    return handed;
+    if (!held.empty()) {
+      HandedCube handed = std::move(held.back());
+      held.pop_back();
+      return handed;
+    }
+    std::optional<HandedCube> handed = desk_take(desk);
+    if (!keep_halves || !handed) return handed;
+    if (first_depth == 0) first_depth = handed->cube.size();
+    if (!handed->splittable || handed->cube.size() >= first_depth + 2) return handed;
+    split(desk, *handed);
+    return std::nullopt;
   }
 
   void copy(CubeDesk& desk) {

@@ -90,7 +90,8 @@ std::optional<CubeVerdict> read_verdict(const Words& words) {
   if (words.empty() || words[0] < 0 || words[0] > static_cast<std::int64_t>(Verdict::give_back)) return std::nullopt;
   std::size_t at = 1;
   std::optional<HandedCube> cube = get_cube(words, at);
-  if (!cube || at + 1 != words.size() || words[at] < -MOST_ITEMS || words[at] > MOST_ITEMS) return std::nullopt;
+  constexpr std::int64_t MOST_LITERAL = std::numeric_limits<int>::max();
+  if (!cube || at + 1 != words.size() || words[at] < -MOST_LITERAL || words[at] > MOST_LITERAL) return std::nullopt;
   CubeVerdict verdict;
   verdict.verdict = static_cast<Verdict>(words[0]);
   verdict.cube = std::move(*cube);

@@ -82,8 +82,9 @@ Solved solve_with_desk(const CompactGraph& g, const EngineSettings& settings, co
 // variable of its own choice and goes on with one half, which the desk
 // leaves in its hands: every cube past its budget, and at once every cube
 // it takes of the first two depths below the desk's first split (which the
-// small graphs refute within any budget); every third choice is a variable
-// the cube fixes already, which the desk cannot split on.
+// small graphs refute within any budget); every second choice is a
+// variable the cube fixes already or none at all, which the desk cannot
+// split on.
 struct Elsewhere {
   RunControl control;
   EngineSettings settings;
@@ -93,15 +94,17 @@ struct Elsewhere {
   std::size_t answered = 0;  // cubes given a verdict
   bool keep_halves = false;
   std::vector<HandedCube> held;  // halves kept, worked before new cubes
-  std::size_t splits = 0;        // cubes split keeping a half
+  std::size_t splits = 0;        // cubes split keeping a half (from where the test starts the count)
   std::size_t kept = 0;          // halves the desk left in hand
   std::size_t first_depth = 0;   // literals of the first cube taken
 
   // The literal of the half to go on with: the vertex of the lowest
-  // variable the cube leaves free kept, or on every third split a literal
-  // the cube has.
+  // variable the cube leaves free kept, or on every second split, in turn,
+  // a literal the cube has or one of no vertex.
   int half_to_keep(const HandedCube& handed) {
-    if (++splits % 3 == 0 && !handed.cube.empty()) return handed.cube.front();
+    ++splits;
+    if (splits % 4 == 2 && !handed.cube.empty()) return handed.cube.front();
+    if (splits % 2 == 0) return -(1 << 20);
     for (int var = 1;; ++var)
       if (std::find(handed.cube.begin(), handed.cube.end(), var) == handed.cube.end() &&
           std::find(handed.cube.begin(), handed.cube.end(), -var) == handed.cube.end())
@@ -199,6 +202,8 @@ TEST(CubeDesk, CubesSplitElsewhereKeepingAHalfCloseEachComponentAtItsOptimum) {
     const std::int64_t optimum = min_weight_deletion(g);
     Elsewhere elsewhere;
     elsewhere.keep_halves = true;
+    // Graphs split a few times each: their choices start at other turns.
+    elsewhere.splits = static_cast<std::size_t>(i);
     const Solved solved = solve_with_desk(g, cubes_at_once(1), [&](CubeDesk& desk, DeskMoment moment) {
       if (moment == DeskMoment::before) elsewhere.copy(desk);
       if (moment == DeskMoment::during)
@@ -211,7 +216,7 @@ TEST(CubeDesk, CubesSplitElsewhereKeepingAHalfCloseEachComponentAtItsOptimum) {
     EXPECT_EQ(solved.upper, optimum);
     EXPECT_EQ(solved.lower, optimum);
     kept += elsewhere.kept;
-    splits += elsewhere.splits;
+    splits += elsewhere.splits - static_cast<std::size_t>(i);
   }
   EXPECT_GT(kept, 0u) << "no half was kept";
   EXPECT_LT(kept, splits) << "no split fell back to the desk's own variable";

@@ -178,18 +178,25 @@ bool unhold(Coordinator& c, int rank, const HandedCube& cube) {
 }
 
 void take_verdict(Coordinator& c, CubeDesk& desk, const Message& m) {
-  std::optional<std::pair<Verdict, HandedCube>> verdict = read_verdict(m.words);
-  if (!c.admitted[m.source] || !verdict || verdict->second.component >= desk.runs->size()) return;
-  if (!unhold(c, m.source, verdict->second)) return;
-  switch (verdict->first) {
+  std::optional<CubeVerdict> verdict = read_verdict(m.words);
+  if (!c.admitted[m.source] || !verdict || verdict->cube.component >= desk.runs->size()) return;
+  if (!unhold(c, m.source, verdict->cube)) return;
+  switch (verdict->verdict) {
     case Verdict::refuted:
-      desk_refuted(desk, verdict->second);
+      desk_refuted(desk, verdict->cube);
       break;
     case Verdict::split:
-      desk_split(desk, verdict->second);
+      // The worker goes on with the half it kept, which stays in its
+      // hands; where the desk split otherwise, that half is not held and
+      // its verdict is dropped when it comes.
+      if (verdict->kept == 0) {
+        desk_split(desk, verdict->cube);
+      } else if (std::optional<HandedCube> half = desk_split_keeping(desk, verdict->cube, verdict->kept)) {
+        c.held[m.source].push_back(std::move(*half));
+      }
       break;
     case Verdict::give_back:
-      desk_give_back(desk, verdict->second);
+      desk_give_back(desk, verdict->cube);
       break;
   }
 }
@@ -212,6 +219,19 @@ void pass_on_learnt(Coordinator& c, CubeDesk& desk) {
   }
 }
 
+// The bounds to every admitted worker still going when they moved since
+// the last time: the cubes in their hands are asked below the best set of
+// any rank, as the solve's own workers ask them, and a component closed
+// here is closed there.
+void pass_on_best(Coordinator& c, CubeDesk& desk) {
+  const std::vector<std::int64_t> bounds = desk_bounds(desk);
+  if (bounds == c.best_sent) return;
+  c.best_sent = bounds;
+  const Words words = best_message(bounds);
+  for (int rank = 1; rank < c.ranks; ++rank)
+    if (c.admitted[rank] && !c.done[rank]) send_to(c, &desk, rank, tag_best, words);
+}
+
 // Clauses a worker rank learnt: to the solve's own workers and the other ranks.
 void take_learnt(Coordinator& c, CubeDesk& desk, const Message& m) {
   if (!c.admitted[m.source] || desk.runs->empty()) return;
@@ -221,6 +241,15 @@ void take_learnt(Coordinator& c, CubeDesk& desk, const Message& m) {
   if (!learnt || learnt->second.empty()) return;
   send_learnt(c, desk, learnt->first, learnt->second, m.source);
   share_clauses(desk_run(desk, learnt->first).cubes.learnt, learnt->second);
+}
+
+// A bound a worker rank's lower side proved: every valid set of the
+// component weighs at least that much (raise_lower keeps it under the best).
+void take_lower(Coordinator& c, CubeDesk& desk, const Message& m) {
+  if (!c.admitted[m.source] || m.words.size() != 2 || m.words[0] < 0 ||
+      static_cast<std::size_t>(m.words[0]) >= desk.runs->size())
+    return;
+  raise_lower(desk_run(desk, static_cast<std::size_t>(m.words[0])), m.words[1], ClosedBy::lower_side);
 }
 
 // Handles one message; false when none was waiting. Without a desk (the
@@ -241,6 +270,8 @@ bool take_message(Coordinator& c, CubeDesk* desk_or_none) {
       c.admitted[m->source] = m->words.size() == 1 && static_cast<std::uint64_t>(m->words[0]) == c.fingerprint;
       if (!c.admitted[m->source])
         std::cerr << "twoclub-mpi: rank " << m->source << " holds other components: it gets no cubes\n";
+      else
+        send_to(c, &desk, m->source, tag_best, best_message(desk_bounds(desk)));
       break;
     case tag_want:
       hand_cubes(c, desk, m->source, m->words.empty() ? 1 : m->words[0]);
@@ -254,6 +285,9 @@ bool take_message(Coordinator& c, CubeDesk* desk_or_none) {
       break;
     case tag_learnt:
       take_learnt(c, desk, *m);
+      break;
+    case tag_lower:
+      take_lower(c, desk, *m);
       break;
     case tag_done:
       c.done[m->source] = 1;
@@ -311,6 +345,7 @@ void coordinate(Coordinator& c, CubeDesk& desk, DeskMoment moment) {
       while (take_message(c, &desk)) {
       }
       bury_the_silent(c, &desk);
+      pass_on_best(c, desk);
       pass_on_learnt(c, desk);
       const auto since = SteadyClock::now() - c.last_checkpoint;
       if (since >= CHECKPOINT_EVERY || (since >= CHECKPOINT_MOVED_EVERY && desk_bounds(desk) != c.written_bounds))

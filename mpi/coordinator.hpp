@@ -41,6 +41,7 @@ struct Coordinator {
   std::vector<std::int64_t> written_bounds;   // the bounds (lower and best weight per component) last written
   bool finished = false;           // the workers were told to stop
   std::vector<std::size_t> learnt_sent;  // per component: clauses of its exchange looked at for passing on
+  std::vector<std::int64_t> best_sent;   // the bounds last sent to the workers, as desk_bounds gives them
 };
 
 // The desk hook of the coordinator.

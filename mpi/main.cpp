@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "mpi/binding.hpp"
 #include "mpi/coordinator.hpp"
 #include "mpi/transport.hpp"
 #include "mpi/worker.hpp"
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
                    "it is there (a job killed at its wall time loses a few seconds)");
   });
   if (status < 0 && !checkpoint.empty()) line.extra_outputs.push_back(checkpoint);
+  if (status < 0) fit_cpus_to_threads(static_cast<unsigned>(line.options.settings.threads));
   if (status < 0) status = prepare_input(line);
   if (!all_go_on(status < 0)) {
     MPI_Finalize();

@@ -12,6 +12,32 @@ bool in_range(std::int64_t count, std::size_t at, const Words& words) {
   return count >= 0 && count <= MOST_ITEMS && at + static_cast<std::size_t>(count) <= words.size();
 }
 
+// Reads a clause [length, literals...] from `at` on, moving `at` past it;
+// false when the message is broken there. `clause` is left empty when
+// the clause does not fit: longer than `longest`, or a literal past n.
+bool get_clause(const Words& words, std::size_t& at, std::size_t longest, std::int64_t n, std::vector<int>& clause) {
+  if (at >= words.size()) return false;
+  const std::int64_t length = words[at++];
+  if (!in_range(length, at, words)) return false;
+  bool fits = length > 0 && static_cast<std::size_t>(length) <= longest;
+  for (std::int64_t j = 0; j < length; ++j) {
+    const std::int64_t l = words[at++];
+    fits = fits && l != 0 && l >= -n && l <= n;
+    if (fits) clause.push_back(static_cast<int>(l));
+  }
+  if (!fits) clause.clear();
+  return true;
+}
+
+// The component a message of clauses [component, n, ...] speaks of, when
+// it is one of `vertices`' and the count fits the message.
+std::optional<std::size_t> clauses_component(const Words& words, const std::vector<VertexId>& vertices) {
+  if (words.size() < 2 || words[0] < 0 || words[0] >= static_cast<std::int64_t>(vertices.size()) ||
+      !in_range(words[1], 2, words))
+    return std::nullopt;
+  return static_cast<std::size_t>(words[0]);
+}
+
 }  // namespace
 
 void put_cube(Words& words, const HandedCube& cube) {
@@ -53,18 +79,37 @@ std::optional<std::vector<HandedCube>> read_cubes(const Words& words) {
   return cubes;
 }
 
-Words verdict_message(Verdict verdict, const HandedCube& cube) {
+Words verdict_message(Verdict verdict, const HandedCube& cube, int kept) {
   Words words{static_cast<std::int64_t>(verdict)};
   put_cube(words, cube);
+  words.push_back(kept);
   return words;
 }
 
-std::optional<std::pair<Verdict, HandedCube>> read_verdict(const Words& words) {
+std::optional<CubeVerdict> read_verdict(const Words& words) {
   if (words.empty() || words[0] < 0 || words[0] > static_cast<std::int64_t>(Verdict::give_back)) return std::nullopt;
   std::size_t at = 1;
   std::optional<HandedCube> cube = get_cube(words, at);
-  if (!cube) return std::nullopt;
-  return std::make_pair(static_cast<Verdict>(words[0]), std::move(*cube));
+  constexpr std::int64_t MOST_LITERAL = std::numeric_limits<int>::max();
+  if (!cube || at + 1 != words.size() || words[at] < -MOST_LITERAL || words[at] > MOST_LITERAL) return std::nullopt;
+  CubeVerdict verdict;
+  verdict.verdict = static_cast<Verdict>(words[0]);
+  verdict.cube = std::move(*cube);
+  verdict.kept = static_cast<int>(words[at]);
+  return verdict;
+}
+
+Words best_message(const std::vector<std::int64_t>& bounds) {
+  Words words{static_cast<std::int64_t>(bounds.size() / 2)};
+  words.insert(words.end(), bounds.begin(), bounds.end());
+  return words;
+}
+
+std::optional<std::vector<std::int64_t>> read_best(const Words& words) {
+  if (words.empty() || words[0] < 0 || words[0] > MOST_ITEMS ||
+      words.size() != 2 * static_cast<std::size_t>(words[0]) + 1)
+    return std::nullopt;
+  return std::vector<std::int64_t>(words.begin() + 1, words.end());
 }
 
 Words offer_message(std::size_t component, const std::vector<VertexId>& deleted) {
@@ -96,28 +141,18 @@ Words learnt_message(std::size_t component, const std::vector<SharedClause>& cla
 std::optional<std::pair<std::size_t, std::vector<SharedClause>>> read_learnt(const Words& words,
                                                                            std::size_t longest,
                                                                            const std::vector<VertexId>& vertices) {
-  if (words.size() < 2 || words[0] < 0 || words[0] >= static_cast<std::int64_t>(vertices.size()) ||
-      !in_range(words[1], 2, words))
-    return std::nullopt;
-  const std::size_t component = static_cast<std::size_t>(words[0]);
-  const std::int64_t n = vertices[component];
+  const std::optional<std::size_t> component = clauses_component(words, vertices);
+  if (!component) return std::nullopt;
+  const std::int64_t n = vertices[*component];
   std::vector<SharedClause> clauses;
   std::size_t at = 2;
   for (std::int64_t k = 0; k < words[1]; ++k) {
     if (at + 2 > words.size()) return std::nullopt;
     SharedClause clause;
-    clause.target = words[at];
+    clause.target = words[at++];
     clause.from = FROM_ELSEWHERE;
-    const std::int64_t length = words[at + 1];
-    at += 2;
-    if (!in_range(length, at, words)) return std::nullopt;
-    bool fits = length > 0 && static_cast<std::size_t>(length) <= longest;
-    for (std::int64_t j = 0; j < length; ++j) {
-      const std::int64_t l = words[at++];
-      fits = fits && l != 0 && l >= -n && l <= n;
-      if (fits) clause.literals.push_back(static_cast<int>(l));
-    }
-    if (fits) clauses.push_back(std::move(clause));
+    if (!get_clause(words, at, longest, n, clause.literals)) return std::nullopt;
+    if (!clause.literals.empty()) clauses.push_back(std::move(clause));
   }
-  return std::make_pair(component, std::move(clauses));
+  return std::make_pair(*component, std::move(clauses));
 }

@@ -7,7 +7,12 @@
 //   hello    worker -> coordinator  [fingerprint of its components]
 //   want     worker -> coordinator  [cubes wanted]
 //   cubes    coordinator -> worker  [n, then n times: component, target, splittable, length, literals...]
-//   verdict  worker -> coordinator  [kind, component, target, splittable, length, literals...]
+//   verdict  worker -> coordinator  [kind, component, target, splittable, length, literals..., kept]:
+//                                   kept, for a split, the literal of the half the worker goes
+//                                   on with (0: it goes on with neither)
+//   best     coordinator -> worker  [n, n best weights (max for none), n lower bounds]: the
+//                                   components' bounds, sent as they move
+//   lower    worker -> coordinator  [component, bound]: no valid set of the component is lighter
 //   offer    worker -> coordinator  [component, count, vertices...]
 //   stop     coordinator -> worker  []: the solve is over
 //   done     worker -> coordinator  []: the worker has stopped
@@ -25,7 +30,7 @@
 #include "solve/run/cube_desk.hpp"
 
 enum MessageTag : int {
-  tag_hello = 1, tag_want, tag_cubes, tag_verdict, tag_offer, tag_stop, tag_done, tag_alive, tag_learnt
+  tag_hello = 1, tag_want, tag_cubes, tag_verdict, tag_offer, tag_stop, tag_done, tag_alive, tag_learnt, tag_best, tag_lower
 };
 
 // How often a worker says it is alive, and how long the coordinator waits
@@ -47,9 +52,21 @@ std::optional<HandedCube> get_cube(const Words& words, std::size_t& at);
 Words cubes_message(const std::vector<HandedCube>& cubes);
 std::optional<std::vector<HandedCube>> read_cubes(const Words& words);
 
+// A worker's verdict as the coordinator reads it.
+struct CubeVerdict {
+  Verdict verdict = Verdict::give_back;
+  HandedCube cube;  // the cube it speaks of
+  int kept = 0;     // for a split: the literal of the half the worker goes on with, 0 for none
+};
+
 // A verdict message, and back.
-Words verdict_message(Verdict verdict, const HandedCube& cube);
-std::optional<std::pair<Verdict, HandedCube>> read_verdict(const Words& words);
+Words verdict_message(Verdict verdict, const HandedCube& cube, int kept = 0);
+std::optional<CubeVerdict> read_verdict(const Words& words);
+
+// A best message of the components' bounds (their best weights, then
+// their lower bounds, as desk_bounds gives them), and back.
+Words best_message(const std::vector<std::int64_t>& bounds);
+std::optional<std::vector<std::int64_t>> read_best(const Words& words);
 
 // A learnt message of a component's shared clauses, and back; reading
 // drops a clause with a literal past `vertices` or longer than `longest`,

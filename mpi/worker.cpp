@@ -15,6 +15,7 @@
 #include "mpi/messages.hpp"
 #include "mpi/transport.hpp"
 #include "solve/engines/cube_worker.hpp"
+#include "solve/engines/lower_side.hpp"
 #include "solve/state/run_setup.hpp"
 
 namespace {
@@ -31,6 +32,12 @@ constexpr auto MEMORY_LOOK_EVERY = std::chrono::milliseconds(100);
 constexpr std::size_t LEARNT_PER_MESSAGE = 1024;
 // Longest solver call between two looks at the stop, on a cube without budget.
 constexpr auto LONGEST_CALL = std::chrono::seconds(1);
+// Longest step of a worker rank's lower side between two reports of its bound.
+constexpr auto LOWER_SLICE = std::chrono::milliseconds(500);
+// The solve runs up to this many lower sides on rank 0 (its first and
+// further ones); a worker rank's lower side takes the variant after them
+// and its rank's number, so that no two search alike.
+constexpr std::size_t LOWER_SIDES_OF_RANK_0 = 4;
 
 struct Mailbox {
   std::mutex lock;
@@ -71,19 +78,42 @@ std::vector<VertexId> best_vertices(ComponentRun& run) {
   return deleted;
 }
 
-// Answers one cube: refuted, split after its budget, or given back.
+// The literal of the half of `cube` the worker goes on with once its
+// budget is spent, as the solve's own workers choose it: split on the
+// vertex its cores named most, the half its best set lies in (the vertex
+// kept when it has none); 0 when its cores named none, and the
+// coordinator splits on the component's order.
+int kept_half(ComponentRun& run, const CubeWorker& worker) {
+  const int var = split_variable(worker);
+  if (var == 0) return 0;
+  const std::vector<char> best = best_solution(run);
+  const bool deleted = static_cast<std::size_t>(var) <= best.size() && best[var - 1];
+  return deleted ? var : -var;
+}
+
+// Answers one cube: refuted, split after its budget (going on with one
+// half, its solver and cores as they are), or given back.
 void answer_cube(Rank& rank, CubeWorker& worker, HandedCube handed) {
   ComponentRun& run = *rank.runs[handed.component];
   lower_upper(run, handed.target);
   const auto budget = std::chrono::duration_cast<SteadyClock::duration>(
       std::chrono::duration<double>(rank.settings->cube_budget));
-  const SteadyClock::time_point begun = SteadyClock::now();
+  SteadyClock::time_point begun = SteadyClock::now();
+  worker.cube = handed.cube;
+  std::fill(worker.named.begin(), worker.named.end(), 0);
   for (;;) {
     const SteadyClock::time_point now = SteadyClock::now();
     if (should_stop(run) || rank.mail.stopping.load()) break;
     if (handed.splittable && now - begun >= budget) {
-      post(rank.mail, tag_verdict, verdict_message(Verdict::split, handed));
-      return;
+      const int kept = kept_half(run, worker);
+      post(rank.mail, tag_verdict, verdict_message(Verdict::split, handed, kept));
+      if (kept == 0) return;
+      handed.cube.push_back(kept);
+      // A cube split on every vertex has no budget, as the coordinator's desk says.
+      handed.splittable = handed.cube.size() < run.component->graph.size();
+      worker.cube = handed.cube;
+      begun = now;
+      continue;
     }
     const SteadyClock::time_point deadline = handed.splittable ? std::min(begun + budget, now + LONGEST_CALL)
                                                                : now + LONGEST_CALL;
@@ -100,6 +130,46 @@ void answer_cube(Rank& rank, CubeWorker& worker, HandedCube handed) {
     if (result == CubeResult::no_solver) break;
   }
   post(rank.mail, tag_verdict, verdict_message(Verdict::give_back, handed));
+}
+
+// Tells the coordinator what the rank's lower side proved of `component`
+// since `said`, and the set it found when that changed since `offered`.
+void report_lower(Rank& rank, std::size_t component, std::int64_t& said, std::vector<char>& offered) {
+  ComponentRun& run = *rank.runs[component];
+  const std::int64_t lower = run.lower.load();
+  std::vector<char> best = best_solution(run);
+  if (!best.empty() && best != offered) {
+    offered = best;
+    post(rank.mail, tag_offer, offer_message(component, best_vertices(run)));
+  }
+  if (lower > said) {
+    said = lower;
+    post(rank.mail, tag_lower, {static_cast<std::int64_t>(component), lower});
+  }
+}
+
+// A lower side of the rank's own, on each component in turn until it is
+// closed or the rank stops: a further strategy and seed beside those of
+// rank 0, whose bound counts for the solve. Its bound holds for sets
+// lighter than the rank's best weight, which is the coordinator's (or a
+// set of the rank's own, offered to the coordinator before the bound), so
+// raise_lower keeps it within the truth: the run's lower bound never
+// passes its best weight.
+void lower_loop(Rank& rank, int rank_number) {
+  for (std::size_t i = 0; i < rank.runs.size(); ++i) {
+    ComponentRun& run = *rank.runs[i];
+    LowerSide side;
+    side.variant = lower_variant(LOWER_SIDES_OF_RANK_0 + static_cast<std::size_t>(rank_number),
+                                 rank.settings->seed, true);
+    std::int64_t said = 0;
+    std::vector<char> offered;
+    while (!should_stop(run) && !rank.mail.stopping.load() && !side.packing_only) {
+      lower_step(run, side, std::min(SteadyClock::now() + LOWER_SLICE, rank.control->deadline));
+      report_lower(rank, i, said, offered);
+    }
+    report_lower(rank, i, said, offered);
+    if (rank.mail.stopping.load() || must_stop(*rank.control)) return;
+  }
 }
 
 void thread_loop(Rank& rank) {
@@ -152,6 +222,18 @@ void take_learnt(Rank& rank, const Words& words) {
   if (learnt) share_clauses(rank.runs[learnt->first]->cubes.learnt, learnt->second);
 }
 
+// The bounds the coordinator knows: the rank's cubes are asked below its
+// best weights, and its proven bounds hold here too (a component closed
+// there is closed here, and the rank's engines leave it).
+void take_best(Rank& rank, const Words& words) {
+  const std::optional<std::vector<std::int64_t>> bounds = read_best(words);
+  if (!bounds || bounds->size() != 2 * rank.runs.size()) return;
+  for (std::size_t i = 0; i < rank.runs.size(); ++i) {
+    lower_upper(*rank.runs[i], (*bounds)[i]);
+    raise_lower(*rank.runs[i], (*bounds)[rank.runs.size() + i], ClosedBy::lower_side);
+  }
+}
+
 // Sends what the threads posted.
 void flush_outbox(Mailbox& mail) {
   std::deque<std::pair<int, Words>> out;
@@ -174,8 +256,15 @@ bool run_worker(const std::vector<Component>& components, const EngineSettings& 
   for (const Component& c : components) listed.push_back(&c);
   send_words(0, tag_hello, {static_cast<std::int64_t>(components_fingerprint(listed))});
 
+  // With two threads or more, one runs a lower side and the others cubes.
+  int rank_number = 0;
+  MPI_Comm_rank(MPI_COMM_WORLD, &rank_number);
   std::vector<std::thread> threads;
-  for (unsigned t = 0; t < std::max(1u, settings.threads); ++t) threads.emplace_back(thread_loop, std::ref(rank));
+  const unsigned thread_count = std::max(1u, settings.threads);
+  const bool own_lower = thread_count >= 2 && settings.parts.lower_side;
+  if (own_lower) threads.emplace_back(lower_loop, std::ref(rank), rank_number);
+  while (threads.size() < thread_count) threads.emplace_back(thread_loop, std::ref(rank));
+  const std::size_t cube_threads = threads.size() - (own_lower ? 1 : 0);
   bool asked = false;
   bool lost = false;
   SteadyClock::time_point ask_after = SteadyClock::now();
@@ -204,7 +293,7 @@ bool run_worker(const std::vector<Component>& components, const EngineSettings& 
       std::lock_guard guard(rank.mail.lock);
       held = rank.mail.inbox.size() + rank.mail.busy;
     }
-    const std::size_t wanted = threads.size() + CUBES_AHEAD;
+    const std::size_t wanted = cube_threads + CUBES_AHEAD;
     if (!asked && !rank.mail.stopping.load() && held < wanted && SteadyClock::now() >= ask_after) {
       send_words(0, tag_want, {static_cast<std::int64_t>(wanted - held)});
       asked = true;
@@ -219,6 +308,7 @@ bool run_worker(const std::vector<Component>& components, const EngineSettings& 
       break;
     }
     if (message->tag == tag_learnt) take_learnt(rank, message->words);
+    if (message->tag == tag_best) take_best(rank, message->words);
     if (message->tag != tag_cubes) continue;
     asked = false;
     std::optional<std::vector<HandedCube>> cubes = read_cubes(message->words);

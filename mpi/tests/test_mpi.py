@@ -44,25 +44,45 @@ def test_the_answers_of_twoclub_solve(graph):
     assert report_lines(mpi.stdout) == report_lines(alone.stdout)
 
 
+def cubic_graph(path, seed, vertices=40):
+    """A random 3-regular graph, written to `path`."""
+    import random
+    rng = random.Random(seed)
+    while True:
+        stubs = [v for v in range(vertices) for _ in range(3)]
+        rng.shuffle(stubs)
+        edges = {tuple(sorted(stubs[i:i + 2])) for i in range(0, len(stubs), 2)}
+        if len(edges) == 3 * vertices // 2 and all(a != b for a, b in edges):
+            break
+    path.write_text("".join(f"{a} {b}\n" for a, b in sorted(edges)))
+    return path
+
+
 @pytest.mark.parametrize("share", [0, 8])
 def test_clauses_shared_between_ranks_keep_the_answers_of_twoclub_solve(share, tmp_path):
     # A random 3-regular graph whose cubes outlast their tiny budget, so that
     # every rank's workers learn under many targets and pass it on.
-    import random
-    rng = random.Random(5)
-    while True:
-        stubs = [v for v in range(40) for _ in range(3)]
-        rng.shuffle(stubs)
-        edges = {tuple(sorted(stubs[i:i + 2])) for i in range(0, len(stubs), 2)}
-        if len(edges) == 60 and all(a != b for a, b in edges):
-            break
-    graph = tmp_path / "cubic.txt"
-    graph.write_text("".join(f"{a} {b}\n" for a, b in sorted(edges)))
+    graph = cubic_graph(tmp_path / "cubic.txt", 5)
     mpi = subprocess.run(mpirun(3, graph, "--threads", 2, "-q", "--cube-after", 0, "--cube-budget", 0.05,
                                 "--share-longest", share), env=ENV, capture_output=True, text=True, timeout=300)
     alone = subprocess.run([SOLVE, graph, "-q"], capture_output=True, text=True, timeout=300)
     assert mpi.returncode == alone.returncode == 0, mpi.stderr
     assert report_lines(mpi.stdout) == report_lines(alone.stdout)
+
+
+@pytest.mark.parametrize("seed, ranks, budget", [(5, 3, 0.01), (7, 2, 0.02), (11, 4, 0.01)])
+def test_worker_ranks_that_split_their_cubes_and_go_on_with_a_half_keep_the_optimum(seed, ranks, budget, tmp_path):
+    # One thread a rank and budgets of a few solver calls: the worker ranks
+    # hold most cubes and split them again and again, each going on with
+    # the half its cores chose while the desk keeps the other open.
+    graph = cubic_graph(tmp_path / "cubic.txt", seed)
+    answer = tmp_path / "answer.json"
+    mpi = subprocess.run(mpirun(ranks, graph, "--threads", 1, "-q", "--cube-after", 0, "--cube-budget", budget,
+                                "--json", answer), env=ENV, capture_output=True, text=True, timeout=300)
+    alone = subprocess.run([SOLVE, graph, "-q"], capture_output=True, text=True, timeout=300)
+    assert mpi.returncode == alone.returncode == 0, mpi.stderr
+    assert report_lines(mpi.stdout) == report_lines(alone.stdout)
+    assert "# status: optimal" in mpi.stdout
 
 
 def worker_pids(mpirun_pid):
@@ -225,3 +245,58 @@ def test_a_checkpoint_that_cannot_be_written_is_said_at_the_end_with_exit_status
     assert job.returncode == 6, err
     assert "# status: time limit" in out
     assert f"the last write of {checkpoint} failed (No such file or directory)" in err
+
+
+
+def child_of(pid):
+    """A process whose parent is `pid`, waited for a few seconds; None when none came."""
+    for _ in range(200):
+        for status in Path("/proc").glob("[0-9]*/status"):
+            try:
+                if f"PPid:\t{pid}\n" in status.read_text():
+                    return int(status.parent.name)
+            except OSError:
+                continue
+        time.sleep(0.05)
+    return None
+
+
+def cpus_after(pid, expected):
+    """How many CPUs the process's main thread may run on once that number
+    is `expected`, or after 3 s: a rank widens them just after reading its
+    options."""
+    count = 0
+    for _ in range(60):
+        count = len(os.sched_getaffinity(pid))
+        if count == expected:
+            break
+        time.sleep(0.05)
+    return count
+
+
+@pytest.mark.parametrize("threads, binding, widened", [
+    (3, (), True),                       # mpirun's default binds one rank to one core
+    (3, ("--bind-to", "core"), False),   # a binding asked for stands
+    (3, ("--map-by", "slot:PE=1"), False),  # and so does a mapping
+    (1, (), False),                      # one core holds one thread
+])
+def test_a_rank_runs_its_threads_on_its_launchers_cpus_unless_a_binding_was_asked_for(threads, binding, widened):
+    launcher_cpus = len(os.sched_getaffinity(0))
+    if launcher_cpus < 2:
+        pytest.skip("one CPU: nothing to widen to")
+    # Without --oversubscribe or its variable mpirun applies its default binding.
+    env = {k: v for k, v in ENV.items() if k != "OMPI_MCA_rmaps_base_oversubscribe"}
+    job = subprocess.Popen(["mpirun", *binding, "-n", "1", MPI, DATA / "football.txt", "--threads", str(threads),
+                            "--time-limit", "30", "-q"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                           text=True)
+    try:
+        pid = child_of(job.pid)
+        assert pid is not None, "the rank did not start"
+        expected = launcher_cpus if widened else 1
+        assert cpus_after(pid, expected) == expected
+        if not widened:
+            time.sleep(1)
+            assert len(os.sched_getaffinity(pid)) == 1
+    finally:
+        job.terminate()
+        job.communicate(timeout=30)

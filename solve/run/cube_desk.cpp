@@ -55,6 +55,23 @@ void desk_refuted(CubeDesk& desk, const HandedCube& handed) {
 
 void desk_split(CubeDesk& desk, const HandedCube& handed) { split_cube(desk_run(desk, handed.component).cubes, handed.cube); }
 
+std::optional<HandedCube> desk_split_keeping(CubeDesk& desk, const HandedCube& handed, int kept) {
+  ComponentRun& run = desk_run(desk, handed.component);
+  std::optional<Cube> half = split_cube(run.cubes, handed.cube, kept, kept);
+  if (!half) return std::nullopt;
+  Cube wanted = handed.cube;
+  wanted.push_back(kept);
+  if (*half != wanted) {
+    // Split on another variable than the worker's: this half is not the one it holds.
+    give_back_cube(run.cubes, *half);
+    return std::nullopt;
+  }
+  HandedCube out = handed;
+  out.cube = std::move(*half);
+  out.splittable = !all_fixed(run.cubes, out.cube);
+  return out;
+}
+
 void desk_give_back(CubeDesk& desk, const HandedCube& handed) {
   give_back_cube(desk_run(desk, handed.component).cubes, handed.cube);
 }

@@ -61,6 +61,13 @@ std::optional<HandedCube> desk_take(CubeDesk& desk);
 // target lighter than the best weight now counts as a cube given back.
 void desk_refuted(CubeDesk& desk, const HandedCube& handed);
 void desk_split(CubeDesk& desk, const HandedCube& handed);
+
+// Splits a handed cube on the variable of `kept` (a literal the cube does
+// not fix) and hands its worker the half of `kept`, which it goes on with,
+// as desk_take would; the other half is open. Nothing when the cube was
+// not in hand, or `kept` cannot split it (the cube is then split as
+// desk_split does, both halves open).
+std::optional<HandedCube> desk_split_keeping(CubeDesk& desk, const HandedCube& handed, int kept);
 void desk_give_back(CubeDesk& desk, const HandedCube& handed);
 
 // Offers a deletion set of component `component` (its vertex numbers);

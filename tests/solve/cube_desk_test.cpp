@@ -6,6 +6,7 @@
 // way, is refused whole with its reason, nothing of it applied.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <limits>
@@ -77,7 +78,13 @@ Solved solve_with_desk(const CompactGraph& g, const EngineSettings& settings, co
 }
 
 // A worker elsewhere: its own run over a copy of each component, fed the
-// targets the desk hands out.
+// targets the desk hands out. With `keep_halves` it splits a cube on a
+// variable of its own choice and goes on with one half, which the desk
+// leaves in its hands: every cube past its budget, and at once every cube
+// it takes of the first two depths below the desk's first split (which the
+// small graphs refute within any budget); every second choice is a
+// variable the cube fixes already or none at all, which the desk cannot
+// split on.
 struct Elsewhere {
   RunControl control;
   EngineSettings settings;
@@ -85,6 +92,50 @@ struct Elsewhere {
   std::vector<std::unique_ptr<ComponentRun>> runs;
   std::vector<std::unique_ptr<CubeWorker>> workers;
   std::size_t answered = 0;  // cubes given a verdict
+  bool keep_halves = false;
+  std::vector<HandedCube> held;  // halves kept, worked before new cubes
+  std::size_t splits = 0;        // cubes split keeping a half (from where the test starts the count)
+  std::size_t kept = 0;          // halves the desk left in hand
+  std::size_t first_depth = 0;   // literals of the first cube taken
+
+  // The literal of the half to go on with: the vertex of the lowest
+  // variable the cube leaves free kept, or on every second split, in turn,
+  // a literal the cube has or one of no vertex.
+  int half_to_keep(const HandedCube& handed) {
+    ++splits;
+    if (splits % 4 == 2 && !handed.cube.empty()) return handed.cube.front();
+    if (splits % 2 == 0) return -(1 << 20);
+    for (int var = 1;; ++var)
+      if (std::find(handed.cube.begin(), handed.cube.end(), var) == handed.cube.end() &&
+          std::find(handed.cube.begin(), handed.cube.end(), -var) == handed.cube.end())
+        return -var;
+  }
+
+  void split(CubeDesk& desk, const HandedCube& handed) {
+    if (!keep_halves) return desk_split(desk, handed);
+    const int literal = half_to_keep(handed);
+    std::optional<HandedCube> half = desk_split_keeping(desk, handed, literal);
+    if (!half) return;
+    HandedCube expected = handed;
+    expected.cube.push_back(literal);
+    EXPECT_EQ(half->cube, expected.cube);
+    ++kept;
+    held.push_back(std::move(*half));
+  }
+
+  std::optional<HandedCube> next(CubeDesk& desk) {
+    if (!held.empty()) {
+      HandedCube handed = std::move(held.back());
+      held.pop_back();
+      return handed;
+    }
+    std::optional<HandedCube> handed = desk_take(desk);
+    if (!keep_halves || !handed) return handed;
+    if (first_depth == 0) first_depth = handed->cube.size();
+    if (!handed->splittable || handed->cube.size() >= first_depth + 2) return handed;
+    split(desk, *handed);
+    return std::nullopt;
+  }
 
   void copy(CubeDesk& desk) {
     for (const auto& run : *desk.runs) components.push_back(*run->component);
@@ -99,7 +150,7 @@ struct Elsewhere {
 
   // One cube, if one is open, worked and answered through the desk.
   void answer_one(CubeDesk& desk) {
-    std::optional<HandedCube> handed = desk_take(desk);
+    std::optional<HandedCube> handed = next(desk);
     if (!handed) return;
     ComponentRun& run = *runs[handed->component];
     run.upper = handed->target;
@@ -116,7 +167,7 @@ struct Elsewhere {
       EXPECT_TRUE(desk_offer(desk, handed->component, deleted));
       desk_give_back(desk, *handed);
     } else if (handed->splittable) {
-      desk_split(desk, *handed);
+      split(desk, *handed);
     } else {
       desk_give_back(desk, *handed);
     }
@@ -141,6 +192,34 @@ TEST(CubeDesk, CubesWorkedElsewhereCloseEachComponentAtItsOptimum) {
     answered += elsewhere.answered;
   }
   EXPECT_GT(answered, 0u) << "no cube was worked elsewhere";
+}
+
+TEST(CubeDesk, CubesSplitElsewhereKeepingAHalfCloseEachComponentAtItsOptimum) {
+  std::size_t kept = 0, splits = 0;
+  for (int i = 0; i < 30; ++i) {
+    SCOPED_TRACE(i);
+    CompactGraph g = compact(varied_graph(3000 + i, 10, 14));
+    const std::int64_t optimum = min_weight_deletion(g);
+    Elsewhere elsewhere;
+    elsewhere.keep_halves = true;
+    // Graphs split a few times each: their choices start at other turns.
+    elsewhere.splits = static_cast<std::size_t>(i);
+    const Solved solved = solve_with_desk(g, cubes_at_once(1), [&](CubeDesk& desk, DeskMoment moment) {
+      if (moment == DeskMoment::before) elsewhere.copy(desk);
+      if (moment == DeskMoment::during)
+        for (int k = 0; k < 20; ++k) elsewhere.answer_one(desk);
+      // Halves still in hand at the end are the worker's to give back.
+      if (moment == DeskMoment::after)
+        for (const HandedCube& half : elsewhere.held) desk_give_back(desk, half);
+    });
+    EXPECT_TRUE(solved.closed);
+    EXPECT_EQ(solved.upper, optimum);
+    EXPECT_EQ(solved.lower, optimum);
+    kept += elsewhere.kept;
+    splits += elsewhere.splits - static_cast<std::size_t>(i);
+  }
+  EXPECT_GT(kept, 0u) << "no half was kept";
+  EXPECT_LT(kept, splits) << "no split fell back to the desk's own variable";
 }
 
 TEST(CubeDesk, TakesOnlyValidSetsFromOutside) {

@@ -24,6 +24,16 @@ namespace {
 
 using namespace engine_fixtures;
 
+// A random graph on n vertices whose vertex 0 is a hub: each pair is an
+// edge with `hub_percent` chance at vertex 0, `other_percent` elsewhere.
+CompactGraph hub_graph(std::mt19937& rng, VertexId n, unsigned hub_percent, unsigned other_percent) {
+  std::vector<std::pair<VertexId, VertexId>> edges;
+  for (VertexId u = 0; u < n; ++u)
+    for (VertexId v = u + 1; v < n; ++v)
+      if (rng() % 100 < (u == 0 ? hub_percent : other_percent)) edges.emplace_back(u, v);
+  return make_compact_graph(n, edges);
+}
+
 TEST(DisjointFarPaths, AreDisjointFarPathsAndNoMoreThanTheOptimum) {
   for (int i = 0; i < 150; ++i) {
     SmallGraph s = varied_graph(i, 4, 14);
@@ -146,12 +156,8 @@ TEST(CompactModelSide, ClosesHubGraphsWithCostsAndKeptVerticesAtTheLeastKeepingC
   for (std::uint32_t seed = 0; seed < 30; ++seed) {
     SCOPED_TRACE(seed);
     std::mt19937 rng(seed);
-    std::vector<std::pair<VertexId, VertexId>> edges;
     const VertexId n = 9 + seed % 4;
-    for (VertexId u = 0; u < n; ++u)
-      for (VertexId v = u + 1; v < n; ++v)
-        if (rng() % 100 < (u == 0 ? 70u : 20u)) edges.emplace_back(u, v);
-    CompactGraph g = make_compact_graph(n, edges);
+    CompactGraph g = hub_graph(rng, n, 70, 20);
     const std::vector<std::int64_t> cost = random_weights(seed, n, 4);
     std::vector<char> kept(n, 0);
     for (auto& k : kept) k = rng() % 6 == 0;
@@ -205,13 +211,9 @@ std::vector<Component> last_two_cases() {
   std::vector<Component> components = weighted_components(0, 60);
   for (std::uint32_t seed = 0; seed < 30; ++seed) {
     std::mt19937 rng(seed);
-    std::vector<std::pair<VertexId, VertexId>> edges;
     const VertexId n = 8 + seed % 5;
-    for (VertexId u = 0; u < n; ++u)
-      for (VertexId v = u + 1; v < n; ++v)
-        if (rng() % 100 < (u == 0 ? 60u : 25u)) edges.emplace_back(u, v);
     Component c;
-    c.graph = make_compact_graph(n, edges);
+    c.graph = hub_graph(rng, n, 60, 25);
     std::vector<char> kept(n, 0);
     for (auto& k : kept) k = rng() % 6 == 0;
     apply_costs_and_keep(c.graph, random_weights(seed, n, 3), kept);

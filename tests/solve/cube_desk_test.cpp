@@ -315,16 +315,24 @@ struct StoppedSolve {
   std::string checkpoint;
 };
 
+// The solve is stopped from the desk's calls as soon as its first
+// component is there, not by a time limit, which a loaded machine may
+// reach before the phase starts.
 StoppedSolve stopped_in_cube_phase() {
   for (int seed = 3000; seed < 3400; ++seed) {
     StoppedSolve stopped{compact(varied_graph(seed, 16, 22)), ""};
     solve_with_desk(
         stopped.graph, cubes_at_once(1),
         [&](CubeDesk& desk, DeskMoment moment) {
-          if (moment != DeskMoment::after) return;
-          stopped.checkpoint = checkpoint_text(desk, {2, 7.5});
+          if (moment == DeskMoment::during && !desk.runs->empty()) {
+            ComponentRun& run = *desk.runs->front();
+            if (cube_figures(run.cubes).open >= 2 && run.lower.load() < run.upper.load() &&
+                run.upper.load() < std::numeric_limits<std::int64_t>::max())
+              request_stop(*run.control, StopCause::outside);
+          }
+          if (moment == DeskMoment::after) stopped.checkpoint = checkpoint_text(desk, {2, 7.5});
         },
-        0.002);
+        1.0);
     const std::vector<std::string> lines = lines_of(stopped.checkpoint);
     const auto cubes = std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("cube ", 0) == 0; });
     if (cubes >= 2 && stopped.checkpoint.find("\nbest 1\n") != std::string::npos &&

@@ -62,8 +62,7 @@ void harden_target(CubeWorker& worker, std::int64_t target) {
 void build_worker(ComponentRun& run, CubeWorker& worker, std::int64_t target, const StopTest& stop) {
   const CompactGraph& g = run.component->graph;
   const std::vector<std::pair<int, std::int64_t>> inputs = vertex_weight_inputs(g);
-  const std::int64_t bound = target;
-  if (totalizer_cost(inputs, bound) > worker.totalizer_limit) {
+  if (totalizer_cost(inputs, target) > worker.totalizer_limit) {
     worker.no_solver = true;
     return;
   }
@@ -76,8 +75,8 @@ void build_worker(ComponentRun& run, CubeWorker& worker, std::int64_t target, co
   side.clauses_taken = 0;
   worker.rng.seed(run.settings->seed);
   side.solver = make_solver(run, side.slice_end, side.give_up, side.vars);
-  worker.total = build_totalizer(*side.solver, side.vars, inputs, bound, stop);
-  if (worker.total.bound < std::min(bound, totalizer_size(worker.total))) {
+  worker.total = build_totalizer(*side.solver, side.vars, inputs, target, stop);
+  if (worker.total.bound < std::min(target, totalizer_size(worker.total))) {
     side.solver.reset();
     return;
   }
